@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/busy_pointer.h"
+#include "platform/message_boxes.h"
+#include "platform/progress_display.h"
+
+namespace trevanto {
+
+struct WindowState;
+
+enum class ImportKind { kUpdateFiles, kLottoText, kSuperEnalottoText };
+
+// The texts every import shows.
+inline constexpr const char* kTitle = "TREVANTO";
+inline constexpr const char* kErrorTitle = "TREVANTO - RILEVAZIONE ERRORE";
+inline constexpr const char* kArchiveTroubleTitle = "IMPOSSIBILE AVVIARE IL PROGRAMMA";
+inline constexpr const char* kArchiveTroubleText =
+    "Attenzione, files archivio danneggiati o assenti nella directory di avvio del programma";
+inline constexpr const char* kSuccessText = "Elaborazione avvenuta correttamente.";
+
+// What happens once the draws of an import are stored: the delay files, then the
+// after-update actions (settings, companion program, deleting update files, closing
+// message or end of the program). The window and the command line each do their own.
+class ImportFinish {
+ public:
+  virtual ~ImportFinish() = default;
+  virtual void aggiorna_ritardi(WindowState& state) = 0;
+  // `imported_files` names the update files whose draws were merged (none for the
+  // clipboard imports).
+  virtual void run_after_update_actions(WindowState& state, ImportKind kind,
+                                        const std::vector<std::string>& imported_files) = 0;
+};
+
+// Everything an import asks of the outside world.
+struct ImportHost {
+  MessageBoxes& messages;
+  ProgressDisplay& progress;
+  BusyPointer& pointer;
+  ImportFinish& finish;
+};
+
+// The two messages that end an import on a run-time failure.
+void show_archive_failure(MessageBoxes& messages, const std::string& description);
+
+}  // namespace trevanto

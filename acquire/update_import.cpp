@@ -1,0 +1,219 @@
+#include "acquire/update_import.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "acquire/update_file.h"
+#include "archive/archive_error.h"
+#include "archive/archive_format.h"
+#include "archive/draw_counter.h"
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+// Clears the running flag however the import ends.
+class RunningImport {
+ public:
+  explicit RunningImport(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningImport() { flag_ = false; }
+  RunningImport(const RunningImport&) = delete;
+  RunningImport& operator=(const RunningImport&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+std::vector<std::uint8_t> read_update_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw ArchiveError("Impossibile aprire il file di aggiornamento \"" + file.string() + "\"",
+                       file);
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    throw ArchiveError("Lettura non riuscita dal file \"" + file.string() + "\"", file);
+  }
+  return bytes;
+}
+
+std::size_t tally_index(ImportReport& report, const std::string& archive_name) {
+  for (std::size_t i = 0; i < report.tallies.size(); ++i) {
+    if (report.tallies[i].archive_name == archive_name) return i;
+  }
+  report.tallies.push_back(ArchiveTally{archive_name, 0, 0});
+  return report.tallies.size() - 1;
+}
+
+void set_merge_date(MergeInputs& merge, const ArchiveFormat& format, const DrawDate& date) {
+  merge.archive_name = format.name;
+  merge.record_length = format.record_length;
+  merge.number_count = format.number_count;
+  merge.new_key = date_key(date);
+  merge.day_text = two_digits(date.day);
+  merge.month_text = std::string(month_code(date.month));
+  merge.year_text = std::to_string(date.year);
+}
+
+// One archive's part of the import of one update file.
+struct ArchiveTarget {
+  ArchiveTarget(ArchiveFormat archive_format, std::filesystem::path archive_file)
+      : format(std::move(archive_format)), file(std::move(archive_file)) {}
+
+  ArchiveFormat format;
+  std::filesystem::path file;
+  std::optional<ArchiveMerge> merge;
+  std::size_t tally = 0;  // index into the report's tallies
+
+  ArchiveMerge& open(ImportReport& report) {
+    if (!merge) {
+      merge.emplace(file, format.record_length);
+      tally = tally_index(report, format.name);
+    }
+    return *merge;
+  }
+};
+
+// Merges one draw whose numbers are already in state.numeri; true when it was added.
+bool merge_draw(WindowState& state, ImportReport& report, ArchiveTarget& target,
+                const DrawDate& date, CountInserted count_inserted) {
+  ArchiveMerge& merge = target.open(report);
+  ArchiveTally& tally = report.tallies[target.tally];
+  // Older than the first draw on record: counted as present, never written.
+  if (date_key(date) < kEarliestDateKey) {
+    ++state.counters.estrazioni_presenti;
+    ++tally.present;
+    return false;
+  }
+  set_merge_date(state.merge, target.format, date);
+  if (inserisci_estrazione(merge, state.merge, state.numeri, state.counters, count_inserted)) {
+    ++tally.inserted;
+    return true;
+  }
+  ++tally.present;
+  return false;
+}
+
+void fill_lotto_numbers(Numeri& numeri, const LottoUpdateDraw& draw, int wheels) {
+  std::size_t slot = 1;
+  for (int w = 0; w < wheels; ++w) {
+    for (int number : draw.wheels[static_cast<std::size_t>(w)]) numeri[slot++] = two_digits(number);
+  }
+}
+
+void fill_super_enalotto_numbers(Numeri& numeri, const SuperEnalottoUpdateDraw& draw) {
+  std::size_t slot = 1;
+  for (int number : draw.numbers) numeri[slot++] = two_digits(number);
+}
+
+class UpdateImport {
+ public:
+  UpdateImport(WindowState& state, ImportHost& host, ImportReport& report)
+      : state_(state), host_(host), report_(report) {}
+
+  void run() {
+    const auto& lists = state_.lists;
+    lotto_ = select_lotto_archive(!lists.flnaz.empty(), !lists.dieci.empty());
+    has_super_enalotto_ = !lists.super.empty();
+    has_counter_ = !lists.File2.empty();
+
+    const std::vector<std::string> files = lists.File1.names();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      import_file(files[i]);
+      host_.progress.show_total_progress(progress_percent(static_cast<long long>(i + 1),
+                                                          static_cast<long long>(files.size())));
+    }
+    if (state_.counters.archivio_aggiornato && lotto_) host_.finish.aggiorna_ritardi(state_);
+    host_.finish.run_after_update_actions(state_, ImportKind::kUpdateFiles,
+                                          report_.imported_files);
+  }
+
+ private:
+  void import_file(const std::string& name) {
+    const auto bytes = read_update_file(state_.lists.File1.folder() / name);
+    const auto records = decode_update_file(bytes);
+    if (!records) {
+      report_.rejected_files.push_back(name);
+      host_.messages.show_message("Formato file (" + name + ") non conforme.", kTitle,
+                                  MessageIcon::kExclamation);
+      return;
+    }
+
+    std::optional<ArchiveTarget> lotto;
+    if (lotto_) {
+      const FileList& list = state_.lists.flnaz.empty() ? state_.lists.dieci : state_.lists.flnaz;
+      lotto.emplace(*lotto_, list.first_path());
+    }
+    std::optional<ArchiveTarget> super_enalotto;
+    if (has_super_enalotto_) {
+      super_enalotto.emplace(super_enalotto_archive(), state_.lists.super.first_path());
+    }
+
+    std::int64_t lotto_added = 0;
+    for (std::size_t r = 0; r < records->size(); ++r) {
+      const UpdateRecord& record = (*records)[r];
+      if (lotto && record.lotto) {
+        fill_lotto_numbers(state_.numeri, *record.lotto, lotto->format.wheels);
+        if (merge_draw(state_, report_, *lotto, record.lotto->date, CountInserted::kNo)) {
+          ++lotto_added;
+        }
+      }
+      if (super_enalotto && record.super_enalotto) {
+        fill_super_enalotto_numbers(state_.numeri, *record.super_enalotto);
+        merge_draw(state_, report_, *super_enalotto, record.super_enalotto->date,
+                   CountInserted::kYes);
+      }
+      host_.progress.show_current_progress(progress_percent(
+          static_cast<long long>(r + 1), static_cast<long long>(records->size())));
+    }
+
+    if (lotto && lotto->merge) commit_lotto(*lotto, lotto_added);
+    if (super_enalotto && super_enalotto->merge) super_enalotto->merge->commit();
+    report_.imported_files.push_back(name);
+  }
+
+  // The counter is read before the archive is written, so a damaged "14" stops the
+  // import while the archive is still untouched; it is rewritten only once the new
+  // draws are safely in the archive.
+  void commit_lotto(ArchiveTarget& lotto, std::int64_t added) {
+    std::optional<std::int64_t> counter;
+    const std::filesystem::path counter_file = state_.lists.File2.first_path();
+    if (has_counter_ && added > 0) counter = read_draw_counter(counter_file);
+    lotto.merge->commit();
+    if (counter) {
+      write_draw_counter(counter_file, counter_file.parent_path() / kDrawCounterTemporaryName,
+                         *counter + added);
+    }
+  }
+
+  WindowState& state_;
+  ImportHost& host_;
+  ImportReport& report_;
+  std::optional<ArchiveFormat> lotto_;
+  bool has_super_enalotto_ = false;
+  bool has_counter_ = false;
+};
+
+}  // namespace
+
+ImportReport acq_Click(WindowState& state, ImportHost& host) {
+  ImportReport report;
+  if (state.import_running) return report;
+  RunningImport running(state.import_running);
+  report.started = true;
+
+  host.pointer.set_busy(true);
+  state.counters.archivio_aggiornato = false;
+  try {
+    UpdateImport(state, host, report).run();
+  } catch (const std::exception& failure) {
+    report.ended_on_error = true;
+    show_archive_failure(host.messages, failure.what());
+  }
+  host.pointer.set_busy(false);
+  return report;
+}
+
+}  // namespace trevanto

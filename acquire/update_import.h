@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "acquire/import_host.h"
+#include "acquire/window_state.h"
+
+namespace trevanto {
+
+// How one archive fared in an import.
+struct ArchiveTally {
+  std::string archive_name;
+  std::int64_t inserted = 0;
+  std::int64_t present = 0;
+};
+
+struct ImportReport {
+  bool started = false;         // false when another import was already running
+  bool ended_on_error = false;  // the archive failure messages were shown
+  std::vector<ArchiveTally> tallies;  // archives touched, in the order first touched
+  std::vector<std::string> imported_files;
+  std::vector<std::string> rejected_files;
+};
+
+// The update-file import behind the button "ACQUISISCI ESTRAZIONI DAI FILES DI
+// AGGIORNAMENTO" (and the automatic import at start-up).
+//
+// Every update file the hidden list File1 shows is read in list order. A file that does
+// not conform is reported ("Formato file (x.qze) non conforme.") and none of it is
+// merged; the import goes on. Each conforming file's Lotto draws go into "00" (or
+// "10"), its SuperEnalotto draws into "SE", each archive written once per file; "14"
+// grows by the Lotto draws added. Draws of files finished before a failure stay
+// stored; the failed file's archives stay as they were.
+ImportReport acq_Click(WindowState& state, ImportHost& host);
+
+}  // namespace trevanto

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "archive/inserisci_estrazione.h"
+#include "platform/file_list.h"
+
+namespace trevanto {
+
+// The hidden lists that tell which files the archive folder holds.
+struct HiddenFileLists {
+  FileList File1{"*.qze"};  // update files
+  FileList File2{"14"};     // draw counter
+  FileList dieci{"10"};     // ten-wheel Lotto archive
+  FileList flnaz{"00"};     // eleven-wheel Lotto archive
+  FileList super{"SE"};     // SuperEnalotto archive
+};
+
+// The state the steps of an import share, owned by the window (or by the command
+// line) and handed to each import by reference.
+struct WindowState {
+  std::filesystem::path archive_folder;
+  HiddenFileLists lists;
+  Numeri numeri{};
+  MergeInputs merge;
+  DrawCounters counters;
+  std::string prog_avvio;
+  // Set while an import runs: a message box of that import keeps the event loop
+  // going, and neither the start-up timer nor a click may start a second one then.
+  bool import_running = false;
+};
+
+}  // namespace trevanto

@@ -1,0 +1,164 @@
+#include "archive/archive_merge.h"
+
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "archive/archive_error.h"
+#include "archive/durable_file.h"
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+// Large sequential reads when an insertion copies the archive into its replacement.
+constexpr std::size_t kCopyBlockBytes = 1 << 16;
+
+std::int64_t file_length(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (error || !std::filesystem::is_regular_file(status)) {
+    throw ArchiveError("Archivio \"" + file.string() + "\" assente o non leggibile", file);
+  }
+  const auto length = std::filesystem::file_size(file, error);
+  if (error) {
+    throw ArchiveError("Archivio \"" + file.string() + "\" non leggibile: " + error.message(),
+                       file);
+  }
+  return static_cast<std::int64_t>(length);
+}
+
+}  // namespace
+
+ArchiveMerge::ArchiveMerge(std::filesystem::path archive, int record_length)
+    : archive_(std::move(archive)), record_length_(record_length) {
+  const std::int64_t length = file_length(archive_);
+  if (length % record_length_ != 0) {
+    throw ArchiveError("Archivio \"" + archive_.string() + "\" danneggiato: la lunghezza (" +
+                           std::to_string(length) + " byte) non è un multiplo di " +
+                           std::to_string(record_length_) + " byte",
+                       archive_);
+  }
+  record_count_ = length / record_length_;
+  // Unbuffered: each date the search needs costs one small read, not a whole buffer.
+  dates_.rdbuf()->pubsetbuf(nullptr, 0);
+  dates_.open(archive_, std::ios::binary);
+  if (!dates_) {
+    throw ArchiveError("Impossibile aprire l'archivio \"" + archive_.string() + "\"", archive_);
+  }
+}
+
+DateKey ArchiveMerge::key_at(std::int64_t index) {
+  if (const auto known = keys_read_.find(index); known != keys_read_.end()) return known->second;
+  char text[kDateTextLength];
+  dates_.clear();
+  dates_.seekg(index * record_length_);
+  dates_.read(text, kDateTextLength);
+  if (dates_.gcount() != kDateTextLength) {
+    throw ArchiveError("Lettura non riuscita dall'archivio \"" + archive_.string() + "\"",
+                       archive_);
+  }
+  const auto date = parse_archive_date_text(std::string_view(text, kDateTextLength));
+  if (!date) {
+    throw ArchiveError("Archivio \"" + archive_.string() + "\" danneggiato: data illeggibile (\"" +
+                           std::string(text, kDateTextLength) + "\") nel record " +
+                           std::to_string(index + 1),
+                       archive_);
+  }
+  const DateKey key = date_key(*date);
+  keys_read_.emplace(index, key);
+  return key;
+}
+
+std::int64_t ArchiveMerge::first_not_older(DateKey key) {
+  std::int64_t low = 0;
+  std::int64_t high = record_count_;
+  while (low < high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (key_at(middle) < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string record) {
+  if (record.size() != static_cast<std::size_t>(record_length_)) {
+    throw std::logic_error("record of the wrong length for " + archive_.string());
+  }
+  if (pending_.contains(key)) return Outcome::kAlreadyPresent;
+
+  // Most updates bring draws newer than the archive: one date read decides them.
+  if (record_count_ == 0 || key > key_at(record_count_ - 1)) {
+    pending_.emplace(key, NewRecord{std::move(record), record_count_});
+    return Outcome::kAppended;
+  }
+  const std::int64_t position = first_not_older(key);
+  if (key_at(position) == key) return Outcome::kAlreadyPresent;
+  pending_.emplace(key, NewRecord{std::move(record), position});
+  needs_rewrite_ = true;
+  return Outcome::kInserted;
+}
+
+void ArchiveMerge::commit() {
+  if (pending_.empty()) return;
+  // The archive must still be the file the dates were read from.
+  if (file_length(archive_) != record_count_ * record_length_) {
+    throw ArchiveError("L'archivio \"" + archive_.string() + "\" è cambiato durante l'aggiornamento",
+                       archive_);
+  }
+  if (needs_rewrite_) {
+    rewrite_with_pending();
+  } else {
+    append_pending();
+  }
+  record_count_ += static_cast<std::int64_t>(pending_.size());
+  pending_.clear();
+  keys_read_.clear();
+  needs_rewrite_ = false;
+}
+
+void ArchiveMerge::append_pending() {
+  std::string bytes;
+  bytes.reserve(pending_.size() * static_cast<std::size_t>(record_length_));
+  for (const auto& [key, record] : pending_) bytes += record.text;
+  append_to_file(archive_, bytes);
+}
+
+void ArchiveMerge::rewrite_with_pending() {
+  std::ifstream source(archive_, std::ios::binary);
+  if (!source) {
+    throw ArchiveError("Impossibile aprire l'archivio \"" + archive_.string() + "\"", archive_);
+  }
+  ReplacementFile replacement(archive_.parent_path() / kArchiveTemporaryName, archive_);
+  std::vector<char> block(kCopyBlockBytes);
+  std::int64_t copied_records = 0;
+
+  // Copies the file's records up to (not including) record `end`.
+  auto copy_until = [&](std::int64_t end) {
+    std::int64_t bytes_left = (end - copied_records) * record_length_;
+    while (bytes_left > 0) {
+      const auto chunk = static_cast<std::streamsize>(
+          std::min<std::int64_t>(bytes_left, static_cast<std::int64_t>(block.size())));
+      source.read(block.data(), chunk);
+      if (source.gcount() != chunk) {
+        throw ArchiveError("Lettura non riuscita dall'archivio \"" + archive_.string() + "\"",
+                           archive_);
+      }
+      replacement.write(std::string_view(block.data(), static_cast<std::size_t>(chunk)));
+      bytes_left -= chunk;
+    }
+    copied_records = end;
+  };
+
+  for (const auto& [key, record] : pending_) {
+    copy_until(record.older_records);
+    replacement.write(record.text);
+  }
+  copy_until(record_count_);
+  replacement.commit();
+}
+
+}  // namespace trevanto

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "archive/date_key.h"
+
+namespace trevanto {
+
+// The ordered merge of new draws into one archive file.
+//
+// A draw is "already present" only when its date key is really in the archive, or
+// among the draws added to this merge before it; then nothing of it is ever written.
+// Any other draw is placed in date order: after the newest record, between two
+// records, before the oldest one, or as the first record of an empty archive. The
+// outcome of every draw is exactly that of merging the draws one at a time.
+//
+// Nothing is written until commit(), which writes the archive once: a single append
+// when every new draw is newer than the archive's newest record, otherwise a complete
+// new archive built in "10._2_" and renamed over the old one. A failure leaves the
+// archive byte for byte as it was.
+//
+// The archive is read only where needed: the newest record's date, and for an older
+// draw the dates a binary search visits. An archive that is missing, whose length is
+// not a whole number of records, or whose date cannot be read where the search looks
+// is refused with ArchiveError before anything is written.
+class ArchiveMerge {
+ public:
+  enum class Outcome { kAlreadyPresent, kAppended, kInserted };
+
+  ArchiveMerge(std::filesystem::path archive, int record_length);
+  ArchiveMerge(const ArchiveMerge&) = delete;
+  ArchiveMerge& operator=(const ArchiveMerge&) = delete;
+
+  // `record` must be exactly one record long and start with the draw's date text.
+  Outcome add(DateKey key, std::string record);
+
+  // Writes the draws added since the last commit. Does nothing when there are none.
+  void commit();
+
+  std::int64_t record_count() const { return record_count_; }
+  std::size_t pending_count() const { return pending_.size(); }
+
+ private:
+  struct NewRecord {
+    std::string text;
+    std::int64_t older_records;  // how many records of the file come before it
+  };
+
+  DateKey key_at(std::int64_t index);
+  std::int64_t first_not_older(DateKey key);  // binary search over the file's records
+  void append_pending();
+  void rewrite_with_pending();
+
+  std::filesystem::path archive_;
+  int record_length_;
+  std::int64_t record_count_ = 0;
+  std::ifstream dates_;
+  std::unordered_map<std::int64_t, DateKey> keys_read_;
+  std::map<DateKey, NewRecord> pending_;
+  bool needs_rewrite_ = false;
+};
+
+}  // namespace trevanto

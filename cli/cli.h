@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace trevanto {
+
+// Exit statuses of trevanto-cli.
+inline constexpr int kExitDone = 0;         // the import ended normally
+inline constexpr int kExitFailed = 1;       // it ended on an error message
+inline constexpr int kExitUsageError = 2;   // the command line was wrong
+
+// Runs trevanto-cli with `args` (without the program name) in `working_folder`, the
+// folder whose "config" names the default archive folder. Messages and counts go to
+// `out`, usage errors to `err`; `out_is_terminal` turns the progress line on.
+int run_cli(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
+            std::ostream& out, std::ostream& err, bool out_is_terminal);
+
+}  // namespace trevanto

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace trevanto {
+
+enum class MessageIcon { kInformation, kExclamation };
+
+// A modal message with an OK button. The text and title are shown exactly as given;
+// a line break inside the text is CR LF.
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual void show_message(const std::string& text, const std::string& title,
+                            MessageIcon icon) = 0;
+};
+
+}  // namespace trevanto

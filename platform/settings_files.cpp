@@ -1,0 +1,99 @@
+#include "platform/settings_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "archive/archive_error.h"
+#include "archive/durable_file.h"
+
+namespace trevanto {
+namespace {
+
+std::string clean_value(std::string_view line) {
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = line.find_last_not_of(" \t");
+  std::string_view value = line.substr(first, last - first + 1);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+std::vector<std::string> read_settings_values(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw ArchiveError("File non trovato: \"" + file.string() + "\"", file);
+  }
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ArchiveError("Impossibile leggere il file \"" + file.string() + "\"", file);
+
+  std::vector<std::string> values;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string_view line(content.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    values.push_back(clean_value(line));
+    start = end + 1;
+  }
+  return values;
+}
+
+bool is_true_value(const std::string& value) {
+  static constexpr std::string_view kTrue = "true";
+  return value.size() == kTrue.size() &&
+         std::equal(value.begin(), value.end(), kTrue.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+CauSettings read_cau(const std::filesystem::path& file) {
+  const auto values = read_settings_values(file);
+  if (values.size() < 4) {
+    throw ArchiveError("Il file \"" + file.string() + "\" è incompleto: servono quattro righe",
+                       file);
+  }
+  return CauSettings{is_true_value(values[0]), is_true_value(values[1]),
+                     is_true_value(values[2]), is_true_value(values[3])};
+}
+
+ConfigSettings read_config(const std::filesystem::path& file) {
+  const auto values = read_settings_values(file);
+  if (values.empty()) {
+    throw ArchiveError("Il file \"" + file.string() + "\" è vuoto", file);
+  }
+  ConfigSettings config;
+  config.companion_token = values[0];
+  if (values.size() >= 2) config.archive_folder = values[1];
+  return config;
+}
+
+std::string format_cau(const CauSettings& settings) {
+  std::string text;
+  for (bool state : {settings.elimina, settings.avvia, settings.autoacq, settings.chkchiudi}) {
+    text += state ? "True\r\n" : "False\r\n";
+  }
+  return text;
+}
+
+std::string format_config(const std::vector<std::string>& tokens, const std::string& folder) {
+  std::string text;
+  if (tokens.empty()) text += "\r\n";
+  for (const auto& token : tokens) text += token + "\r\n";
+  text += folder + "\r\n";
+  return text;
+}
+
+void write_settings_file(const std::filesystem::path& file, const std::string& content) {
+  std::filesystem::path temporary = file;
+  temporary += "._2_";
+  replace_file(file, temporary, content);
+}
+
+}  // namespace trevanto

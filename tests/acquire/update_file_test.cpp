@@ -1,0 +1,95 @@
+#include "acquire/update_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/draws.h"
+
+namespace trevanto {
+namespace {
+
+std::span<const std::uint8_t> as_bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(SommaCifre, SumsDigitsUntilTheLimit) {
+  const std::vector<std::pair<int, int>> cases = {{5, 5}, {10, 10}, {19, 10}, {100, 1},
+                                                   {517, 4}, {999, 9}, {3112, 7}};
+  for (const auto& [number, expected] : cases) EXPECT_EQ(somma_cifre(number, 10), expected) << number;
+}
+
+TEST(UpdateFile, YearByteStandsFor1940To2039) {
+  EXPECT_EQ(year_of_byte(0), 2000);
+  EXPECT_EQ(year_of_byte(39), 2039);
+  EXPECT_EQ(year_of_byte(40), 1940);
+  EXPECT_EQ(year_of_byte(99), 1999);
+}
+
+TEST(UpdateFile, FifthOfJanuary2016StartsWithGenovaAndWrapsToFirenze) {
+  // Day 5, month 1, year byte 16: 501 + 16 = 517, 5+1+7 = 13, 1+3 = 4 (GENOVA).
+  std::string bytes(69, '\0');
+  bytes[0] = 5;
+  bytes[1] = 1;
+  bytes[2] = 16;
+  for (int block = 0; block < 11; ++block) {
+    for (int k = 0; k < 5; ++k) bytes[3 + block * 5 + k] = static_cast<char>(block * 5 + k + 1);
+  }
+  const auto records = decode_update_file(as_bytes(bytes));
+  ASSERT_TRUE(records);
+  const auto& wheels = records->at(0).lotto->wheels;
+  auto block = [](int b) { return std::array<int, 5>{b * 5 + 1, b * 5 + 2, b * 5 + 3, b * 5 + 4, b * 5 + 5}; };
+  EXPECT_EQ(wheels[3], block(0));   // GENOVA
+  EXPECT_EQ(wheels[10], block(7));  // NAZIONALE
+  EXPECT_EQ(wheels[0], block(8));   // BARI
+  EXPECT_EQ(wheels[1], block(9));   // CAGLIARI
+  EXPECT_EQ(wheels[2], block(10));  // FIRENZE
+  EXPECT_EQ(records->at(0).lotto->date, (DrawDate{5, 1, 2016}));
+  EXPECT_FALSE(records->at(0).super_enalotto);  // its date bytes are all zero
+}
+
+TEST(UpdateFile, DecodesBothHalvesOfEveryRecord) {
+  const DrawDate lotto{12, 11, 2020};
+  const DrawDate super{14, 11, 2020};
+  const auto wheels = test::sample_wheels(3);
+  const auto numbers = test::sample_super_enalotto(3);
+  const std::string bytes = test::update_record(lotto, wheels, super, numbers) +
+                            test::update_record({}, wheels, super, numbers);
+  const auto records = decode_update_file(as_bytes(bytes));
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ(records->at(0).lotto->date, lotto);
+  EXPECT_EQ(records->at(0).lotto->wheels, wheels);
+  EXPECT_EQ(records->at(0).super_enalotto->date, super);
+  EXPECT_EQ(records->at(0).super_enalotto->numbers, numbers);
+  EXPECT_FALSE(records->at(1).lotto);
+  EXPECT_TRUE(records->at(1).super_enalotto);
+  EXPECT_EQ(decode_update_file({})->size(), 0u);
+}
+
+TEST(UpdateFile, AnyDamagedHalfMakesTheWholeFileNonConforming) {
+  const std::string good = test::update_record({12, 11, 2020}, test::sample_wheels(1),
+                                               {14, 11, 2020}, test::sample_super_enalotto(1));
+  struct Damage {
+    const char* what;
+    int byte;
+    int value;
+  };
+  for (const Damage& d : {Damage{"month 13", 1, 13}, Damage{"day 0", 0, 0},
+                          Damage{"31 November", 0, 31}, Damage{"year byte 100", 2, 100},
+                          Damage{"Lotto number 91", 10, 91}, Damage{"Lotto number 200", 57, 200},
+                          Damage{"SuperEnalotto month 0", 59, 0},
+                          Damage{"SuperEnalotto number 91", 66, 91},
+                          Damage{"SUPER number 255", 68, 255}}) {
+    std::string second = good;
+    second[static_cast<std::size_t>(d.byte)] = static_cast<char>(d.value);
+    EXPECT_FALSE(decode_update_file(as_bytes(good + second))) << d.what;
+  }
+  EXPECT_FALSE(decode_update_file(as_bytes(good + "x"))) << "70 bytes";
+  std::string leap = good;
+  leap[0] = 29;
+  leap[1] = 2;
+  leap[2] = 16;
+  EXPECT_TRUE(decode_update_file(as_bytes(leap))) << "29 February 2016 is a real date";
+}
+
+}  // namespace
+}  // namespace trevanto

@@ -1,0 +1,226 @@
+#include "acquire/update_import.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/record_format.h"
+#include "tests/support/draws.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder.h"
+
+namespace trevanto {
+namespace {
+
+using test::ShownMessage;
+using test::TempFolder;
+
+constexpr DrawDate kOld1{2, 1, 2024}, kOld2{4, 1, 2024}, kOld3{9, 1, 2024};
+constexpr DrawDate kNew1{11, 1, 2024}, kNew2{13, 1, 2024};
+constexpr DrawDate kMiddle{5, 1, 2024};
+constexpr DrawDate kNone{};
+
+std::string lotto(const DrawDate& date, int seed, int wheels = 11) {
+  return test::lotto_record(date, test::sample_wheels(seed), wheels);
+}
+std::string super(const DrawDate& date, int seed) {
+  return test::super_enalotto_record(date, test::sample_super_enalotto(seed));
+}
+std::string update(const DrawDate& lotto_date, const DrawDate& super_date, int seed) {
+  return test::update_record(lotto_date, test::sample_wheels(seed), super_date,
+                             test::sample_super_enalotto(seed));
+}
+
+class UpdateImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stored_00 = lotto(kOld1, 1) + lotto(kOld2, 2) + lotto(kOld3, 3);
+    stored_se = super(kOld1, 1) + super(kOld2, 2) + super(kOld3, 3);
+    folder.write("00", stored_00);
+    folder.write("SE", stored_se);
+    folder.write("14", " 41\r\n");
+  }
+
+  ImportReport import() {
+    for (FileList* list : {&state.lists.File1, &state.lists.File2, &state.lists.dieci,
+                           &state.lists.flnaz, &state.lists.super}) {
+      list->set_folder(folder.path());
+    }
+    state.archive_folder = folder.path();
+    return acq_Click(state, host.host);
+  }
+
+  const std::vector<ShownMessage>& messages() const { return host.fake.messages; }
+
+  TempFolder folder;
+  WindowState state;
+  test::FakeImportHost host;
+  std::string stored_00;
+  std::string stored_se;
+};
+
+TEST_F(UpdateImport, AppendsNewDrawsToBothArchivesAndBumpsTheCounter) {
+  folder.write("a.qze", update(kNew1, kNew1, 5) + update(kNew2, kNew2, 6));
+  const ImportReport report = import();
+
+  EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 5) + lotto(kNew2, 6));
+  EXPECT_EQ(folder.read("SE"), stored_se + super(kNew1, 5) + super(kNew2, 6));
+  EXPECT_EQ(folder.read("14"), " 43\r\n");
+  EXPECT_EQ(messages(), std::vector<ShownMessage>{test::success_message()});
+  EXPECT_EQ(host.fake.current, (std::vector<int>{50, 100, 0}));
+  EXPECT_EQ(host.fake.total, (std::vector<int>{100, 0}));
+  EXPECT_EQ(host.fake.busy_changes, (std::vector<bool>{true, false}));
+  ASSERT_EQ(report.tallies.size(), 2u);
+  EXPECT_EQ(report.tallies[0].archive_name, "00");
+  EXPECT_EQ(report.tallies[0].inserted, 2);
+  EXPECT_EQ(report.tallies[1].archive_name, "SE");
+  EXPECT_EQ(report.imported_files, std::vector<std::string>{"a.qze"});
+  EXPECT_EQ(state.counters.estrazioni_inserite, 2);  // only the SuperEnalotto draws count
+  EXPECT_FALSE(state.import_running);
+}
+
+TEST_F(UpdateImport, TheSameDrawTwiceIsStoredOnceAndCountedPresentInEachArchive) {
+  folder.write("a.qze", update(kNew1, kNew1, 5) + update(kNew1, kNew1, 5));
+  import();
+  EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 5));
+  EXPECT_EQ(folder.read("SE"), stored_se + super(kNew1, 5));
+  EXPECT_EQ(folder.read("14"), " 42\r\n");
+  EXPECT_EQ(state.counters.estrazioni_presenti, 2);
+}
+
+TEST_F(UpdateImport, OlderDrawsGoInDateOrderAndStoredOnesAreLeftAlone) {
+  // Newest first, as full-history files come: one already stored (the oldest record),
+  // one between stored records, one before them all.
+  folder.write("a.qze", update(kMiddle, kMiddle, 7) + update(kOld1, kOld1, 8) +
+                            update({1, 1, 2024}, kNone, 9));
+  const ImportReport report = import();
+  EXPECT_EQ(folder.read("00"), lotto({1, 1, 2024}, 9) + lotto(kOld1, 1) + lotto(kOld2, 2) +
+                                   lotto(kMiddle, 7) + lotto(kOld3, 3));
+  EXPECT_EQ(folder.read("SE"), super(kOld1, 1) + super(kOld2, 2) + super(kMiddle, 7) + super(kOld3, 3));
+  EXPECT_EQ(folder.read("14"), " 43\r\n");
+  EXPECT_EQ(report.tallies[0].inserted, 2);
+  EXPECT_EQ(report.tallies[0].present, 1);
+  EXPECT_FALSE(folder.exists("10._2_"));
+}
+
+TEST_F(UpdateImport, FillsAnEmptyArchive) {
+  folder.write("00", "");
+  folder.write("a.qze", update(kNew2, kNone, 5) + update(kNew1, kNone, 6));
+  import();
+  EXPECT_EQ(folder.read("00"), lotto(kNew1, 6) + lotto(kNew2, 5));
+}
+
+TEST_F(UpdateImport, ArchiveChoiceAndCounterFollowTheFilesInTheFolder) {
+  // "00" wins over "10", which stays byte for byte; without "14" no counter appears.
+  const std::string stored_10 = lotto(kOld1, 1, 10);
+  folder.write("10", stored_10);
+  std::filesystem::remove(folder / "14");
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  import();
+  EXPECT_EQ(folder.read("10"), stored_10);
+  EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 5));
+  EXPECT_FALSE(folder.exists("14"));
+}
+
+TEST_F(UpdateImport, TenWheelArchiveDropsTheNazionaleBlock) {
+  std::filesystem::remove(folder / "00");
+  const std::string stored_10 = lotto(kOld1, 1, 10);
+  folder.write("10", stored_10);
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  import();
+  EXPECT_EQ(folder.read("10"), stored_10 + lotto(kNew1, 5, 10));
+  EXPECT_EQ(lotto(kNew1, 5, 10).size(), 109u);
+}
+
+TEST_F(UpdateImport, NonConformingFilesAreRejectedWholeAndTheImportGoesOn) {
+  std::string damaged = update(kNew1, kNew1, 5) + update(kNew2, kNew2, 6);
+  damaged[69 + 1] = 13;  // month 13 in the second record
+  folder.write("a.qze", damaged);
+  folder.write("B.QZE", update(kNew1, kNew1, 7));
+  folder.write("x.qze", std::string(70, '\1'));
+  const ImportReport report = import();
+
+  EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 7));
+  EXPECT_EQ(folder.read("SE"), stored_se + super(kNew1, 7));
+  EXPECT_EQ(messages(), (std::vector<ShownMessage>{
+                            {"Formato file (a.qze) non conforme.", "TREVANTO", MessageIcon::kExclamation},
+                            {"Formato file (x.qze) non conforme.", "TREVANTO", MessageIcon::kExclamation},
+                            test::success_message()}));
+  EXPECT_EQ(host.fake.total, (std::vector<int>{33, 66, 100, 0}));
+  EXPECT_EQ(report.imported_files, std::vector<std::string>{"B.QZE"});
+  EXPECT_EQ(report.rejected_files, (std::vector<std::string>{"a.qze", "x.qze"}));
+  EXPECT_FALSE(report.ended_on_error);
+}
+
+TEST_F(UpdateImport, NothingNewEndsSilentlyEvenAfterAnEarlierImportStoredDraws) {
+  state.counters.archivio_aggiornato = true;
+  folder.write("a.qze", update(kOld3, kOld3, 3));
+  import();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_FALSE(state.counters.archivio_aggiornato);
+
+  std::filesystem::remove(folder / "a.qze");
+  state.counters.archivio_aggiornato = true;
+  const ImportReport report = import();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(report.tallies.empty());
+}
+
+TEST_F(UpdateImport, ADamagedArchiveStopsTheImportWithTheTwoMessages) {
+  folder.write("SE", stored_se + "1");
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  const ImportReport report = import();
+  EXPECT_TRUE(report.ended_on_error);
+  ASSERT_EQ(messages().size(), 2u);
+  EXPECT_EQ(messages()[0], test::archive_trouble_message());
+  EXPECT_EQ(messages()[1].title, "TREVANTO - RILEVAZIONE ERRORE");
+  EXPECT_NE(messages()[1].text.find("SE"), std::string::npos) << messages()[1].text;
+  // The file failed as a whole: its Lotto draw was not written either.
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_EQ(folder.read("14"), " 41\r\n");
+  EXPECT_EQ(host.fake.busy_changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UpdateImport, DrawsOfFilesDoneBeforeAFailureStayStored) {
+  // a.qze carries only a Lotto draw; b.qze also a SuperEnalotto one, for a damaged "SE".
+  folder.write("SE", stored_se + "1");
+  folder.write("a.qze", update(kNew1, kNone, 5));
+  folder.write("b.qze", update(kNew2, kNew2, 6));
+  const ImportReport report = import();
+  EXPECT_TRUE(report.ended_on_error);
+  EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 5));
+  EXPECT_EQ(folder.read("14"), " 42\r\n");
+  EXPECT_EQ(report.imported_files, std::vector<std::string>{"a.qze"});
+}
+
+TEST_F(UpdateImport, ADamagedCounterStopsTheImportBeforeTheArchiveIsWritten) {
+  folder.write("14", "guasto\r\n");
+  folder.write("a.qze", update(kNew1, kNone, 5));
+  EXPECT_TRUE(import().ended_on_error);
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_EQ(folder.read("14"), "guasto\r\n");
+}
+
+TEST_F(UpdateImport, AFailedWriteLeavesArchivesAndCounterAsTheyWere) {
+  folder.write("a.qze", update(kNew1, kNew1, 5) + update(kMiddle, kMiddle, 6));
+  {
+    test::FileSizeLimit limit(stored_00.size() + 10);
+    EXPECT_TRUE(import().ended_on_error);
+  }
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_EQ(folder.read("SE"), stored_se);
+  EXPECT_EQ(folder.read("14"), " 41\r\n");
+  EXPECT_FALSE(folder.exists("10._2_"));
+  EXPECT_EQ(messages().at(0), test::archive_trouble_message());
+}
+
+TEST_F(UpdateImport, DoesNotStartWhileAnotherImportRuns) {
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  state.import_running = true;
+  EXPECT_FALSE(import().started);
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_TRUE(host.fake.busy_changes.empty());
+}
+
+}  // namespace
+}  // namespace trevanto

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "acquire/import_host.h"
+#include "acquire/closing_message.h"
+
+namespace trevanto::test {
+
+struct ShownMessage {
+  std::string text;
+  std::string title;
+  MessageIcon icon;
+
+  friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
+// Records everything an import shows, in order.
+class FakeHost : public MessageBoxes, public ProgressDisplay, public BusyPointer {
+ public:
+  void show_message(const std::string& text, const std::string& title, MessageIcon icon) override {
+    messages.push_back({text, title, icon});
+  }
+  void show_current_progress(int percent) override { current.push_back(percent); }
+  void show_total_progress(int percent) override { total.push_back(percent); }
+  void set_busy(bool busy) override { busy_changes.push_back(busy); }
+
+  std::vector<ShownMessage> messages;
+  std::vector<int> current;
+  std::vector<int> total;
+  std::vector<bool> busy_changes;
+};
+
+// A host whose import ending is the plain closing message, as on the command line.
+struct FakeImportHost {
+  FakeHost fake;
+  ClosingMessageOnly finish{fake, fake};
+  ImportHost host{fake, fake, fake, finish};
+};
+
+ShownMessage archive_trouble_message();
+ShownMessage success_message();
+
+}  // namespace trevanto::test
