@@ -11,11 +11,12 @@ void show_archive_failure(MessageBoxes& messages, const std::string& description
 
 std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters) {
   if (kind == ImportKind::kUpdateFiles) {
-    if (!counters.archivio_aggiornato) return std::nullopt;
+    if (!counters.archivio_aggiornato)
+      return std::nullopt;
     return std::string(kSuccessText);
   }
-  return std::string(kSuccessText) + "\r\n\r\nEstrazioni analizzate: " +
-         std::to_string(counters.estrazioni_analizzate) +
+  return std::string(kSuccessText) +
+         "\r\n\r\nEstrazioni analizzate: " + std::to_string(counters.estrazioni_analizzate) +
          "\r\nEstrazioni inserite: " + std::to_string(counters.estrazioni_inserite) +
          "\r\nEstrazioni già presenti: " + std::to_string(counters.estrazioni_presenti);
 }
@@ -24,7 +25,8 @@ void ClosingMessageOnly::aggiorna_ritardi(WindowState&) {}
 
 void ClosingMessageOnly::run_after_update_actions(WindowState& state, ImportKind kind,
                                                   const std::vector<std::string>&) {
-  if (kind == ImportKind::kUpdateFiles) progress_.show_current_progress(0);
+  if (kind == ImportKind::kUpdateFiles)
+    progress_.show_current_progress(0);
   progress_.show_total_progress(0);
   if (const auto text = closing_message(kind, state.counters)) {
     messages_.show_message(*text, kTitle, MessageIcon::kInformation);

@@ -29,12 +29,12 @@ inline constexpr int kUpdateSuperEnalottoNumbersOffset = 61;
 struct LottoUpdateDraw {
   DrawDate date;
   int year_byte = 0;
-  std::array<std::array<int, kNumbersPerWheel>, kAllWheels> wheels{};  // BARI first
+  std::array<std::array<std::uint8_t, kNumbersPerWheel>, kAllWheels> wheels{};  // BARI first
 };
 
 struct SuperEnalottoUpdateDraw {
   DrawDate date;
-  std::array<int, kSuperEnalottoNumbers> numbers{};  // six, JOLLY, SUPER
+  std::array<std::uint8_t, kSuperEnalottoNumbers> numbers{};  // six, JOLLY, SUPER
 };
 
 // A half whose date bytes are all 0 carries no draw and stays empty.
@@ -54,10 +54,16 @@ int year_of_byte(int year_byte);
 // digit sum (limit 10) of the day and month written as DDMM, plus the year byte.
 int first_block_wheel(int day, int month, int year_byte);
 
-// The records of a whole update file, or nothing when the file does not conform: its
-// length is not a whole number of records, or any half that carries a draw has an
-// impossible calendar date, a year byte above 99 or a number byte above 90. A file is
-// judged whole, so a damaged record never lets part of its file through.
+// Whether a whole update file conforms: its length is a whole number of records, and
+// no half that carries a draw has an impossible calendar date, a year byte above 99 or
+// a number byte above 90. A file is judged whole, so a damaged record never lets part
+// of its file through.
+bool update_file_conforms(std::span<const std::uint8_t> bytes);
+
+// Record `index` of a file that conforms.
+UpdateRecord decode_update_record(std::span<const std::uint8_t> bytes, std::size_t index);
+
+// Every record of a file, or nothing when it does not conform.
 std::optional<std::vector<UpdateRecord>> decode_update_file(std::span<const std::uint8_t> bytes);
 
 }  // namespace trevanto

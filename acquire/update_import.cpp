@@ -1,7 +1,6 @@
 #include "acquire/update_import.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "acquire/update_file.h"
@@ -31,9 +30,12 @@ std::vector<std::uint8_t> read_update_file(const std::filesystem::path& file) {
     throw ArchiveError("Impossibile aprire il file di aggiornamento \"" + file.string() + "\"",
                        file);
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0);
+  std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (length < 0 || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
     throw ArchiveError("Lettura non riuscita dal file \"" + file.string() + "\"", file);
   }
   return bytes;
@@ -41,7 +43,8 @@ std::vector<std::uint8_t> read_update_file(const std::filesystem::path& file) {
 
 std::size_t tally_index(ImportReport& report, const std::string& archive_name) {
   for (std::size_t i = 0; i < report.tallies.size(); ++i) {
-    if (report.tallies[i].archive_name == archive_name) return i;
+    if (report.tallies[i].archive_name == archive_name)
+      return i;
   }
   report.tallies.push_back(ArchiveTally{archive_name, 0, 0});
   return report.tallies.size() - 1;
@@ -65,11 +68,14 @@ struct ArchiveTarget {
   ArchiveFormat format;
   std::filesystem::path file;
   std::optional<ArchiveMerge> merge;
-  std::size_t tally = 0;  // index into the report's tallies
+  std::size_t tally = 0;           // index into the report's tallies
+  std::size_t expected_draws = 0;  // at most one per update record
 
+  // The archive is opened (and checked) when the first draw for it comes.
   ArchiveMerge& open(ImportReport& report) {
     if (!merge) {
       merge.emplace(file, format.record_length);
+      merge->reserve(expected_draws);
       tally = tally_index(report, format.name);
     }
     return *merge;
@@ -96,16 +102,26 @@ bool merge_draw(WindowState& state, ImportReport& report, ArchiveTarget& target,
   return false;
 }
 
+// A byte of 0-90 as its two-digit text, written into the slot's own storage.
+void set_number_text(std::string& slot, int number) {
+  slot.resize(2);
+  slot[0] = static_cast<char>('0' + number / 10);
+  slot[1] = static_cast<char>('0' + number % 10);
+}
+
 void fill_lotto_numbers(Numeri& numeri, const LottoUpdateDraw& draw, int wheels) {
   std::size_t slot = 1;
   for (int w = 0; w < wheels; ++w) {
-    for (int number : draw.wheels[static_cast<std::size_t>(w)]) numeri[slot++] = two_digits(number);
+    for (const int number : draw.wheels[static_cast<std::size_t>(w)]) {
+      set_number_text(numeri[slot++], number);
+    }
   }
 }
 
 void fill_super_enalotto_numbers(Numeri& numeri, const SuperEnalottoUpdateDraw& draw) {
   std::size_t slot = 1;
-  for (int number : draw.numbers) numeri[slot++] = two_digits(number);
+  for (const int number : draw.numbers)
+    set_number_text(numeri[slot++], number);
 }
 
 class UpdateImport {
@@ -122,19 +138,18 @@ class UpdateImport {
     const std::vector<std::string> files = lists.File1.names();
     for (std::size_t i = 0; i < files.size(); ++i) {
       import_file(files[i]);
-      host_.progress.show_total_progress(progress_percent(static_cast<long long>(i + 1),
-                                                          static_cast<long long>(files.size())));
+      host_.progress.show_total_progress(
+          progress_percent(static_cast<long long>(i + 1), static_cast<long long>(files.size())));
     }
-    if (state_.counters.archivio_aggiornato && lotto_) host_.finish.aggiorna_ritardi(state_);
-    host_.finish.run_after_update_actions(state_, ImportKind::kUpdateFiles,
-                                          report_.imported_files);
+    if (state_.counters.archivio_aggiornato && lotto_)
+      host_.finish.aggiorna_ritardi(state_);
+    host_.finish.run_after_update_actions(state_, ImportKind::kUpdateFiles, report_.imported_files);
   }
 
  private:
   void import_file(const std::string& name) {
     const auto bytes = read_update_file(state_.lists.File1.folder() / name);
-    const auto records = decode_update_file(bytes);
-    if (!records) {
+    if (!update_file_conforms(bytes)) {
       report_.rejected_files.push_back(name);
       host_.messages.show_message("Formato file (" + name + ") non conforme.", kTitle,
                                   MessageIcon::kExclamation);
@@ -151,9 +166,14 @@ class UpdateImport {
       super_enalotto.emplace(super_enalotto_archive(), state_.lists.super.first_path());
     }
 
+    const std::size_t record_count = bytes.size() / kUpdateRecordLength;
+    for (auto* target : {&lotto, &super_enalotto}) {
+      if (*target)
+        (*target)->expected_draws = record_count;
+    }
     std::int64_t lotto_added = 0;
-    for (std::size_t r = 0; r < records->size(); ++r) {
-      const UpdateRecord& record = (*records)[r];
+    for (std::size_t r = 0; r < record_count; ++r) {
+      const UpdateRecord record = decode_update_record(bytes, r);
       if (lotto && record.lotto) {
         fill_lotto_numbers(state_.numeri, *record.lotto, lotto->format.wheels);
         if (merge_draw(state_, report_, *lotto, record.lotto->date, CountInserted::kNo)) {
@@ -165,12 +185,14 @@ class UpdateImport {
         merge_draw(state_, report_, *super_enalotto, record.super_enalotto->date,
                    CountInserted::kYes);
       }
-      host_.progress.show_current_progress(progress_percent(
-          static_cast<long long>(r + 1), static_cast<long long>(records->size())));
+      host_.progress.show_current_progress(
+          progress_percent(static_cast<long long>(r + 1), static_cast<long long>(record_count)));
     }
 
-    if (lotto && lotto->merge) commit_lotto(*lotto, lotto_added);
-    if (super_enalotto && super_enalotto->merge) super_enalotto->merge->commit();
+    if (lotto && lotto->merge)
+      commit_lotto(*lotto, lotto_added);
+    if (super_enalotto && super_enalotto->merge)
+      super_enalotto->merge->commit();
     report_.imported_files.push_back(name);
   }
 
@@ -180,7 +202,8 @@ class UpdateImport {
   void commit_lotto(ArchiveTarget& lotto, std::int64_t added) {
     std::optional<std::int64_t> counter;
     const std::filesystem::path counter_file = state_.lists.File2.first_path();
-    if (has_counter_ && added > 0) counter = read_draw_counter(counter_file);
+    if (has_counter_ && added > 0)
+      counter = read_draw_counter(counter_file);
     lotto.merge->commit();
     if (counter) {
       write_draw_counter(counter_file, counter_file.parent_path() / kDrawCounterTemporaryName,
@@ -200,7 +223,8 @@ class UpdateImport {
 
 ImportReport acq_Click(WindowState& state, ImportHost& host) {
   ImportReport report;
-  if (state.import_running) return report;
+  if (state.import_running)
+    return report;
   RunningImport running(state.import_running);
   report.started = true;
 

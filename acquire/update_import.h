@@ -17,8 +17,8 @@ struct ArchiveTally {
 };
 
 struct ImportReport {
-  bool started = false;         // false when another import was already running
-  bool ended_on_error = false;  // the archive failure messages were shown
+  bool started = false;               // false when another import was already running
+  bool ended_on_error = false;        // the archive failure messages were shown
   std::vector<ArchiveTally> tallies;  // archives touched, in the order first touched
   std::vector<std::string> imported_files;
   std::vector<std::string> rejected_files;

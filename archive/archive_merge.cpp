@@ -1,5 +1,6 @@
 #include "archive/archive_merge.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -49,7 +50,8 @@ ArchiveMerge::ArchiveMerge(std::filesystem::path archive, int record_length)
 }
 
 DateKey ArchiveMerge::key_at(std::int64_t index) {
-  if (const auto known = keys_read_.find(index); known != keys_read_.end()) return known->second;
+  if (const auto known = keys_read_.find(index); known != keys_read_.end())
+    return known->second;
   char text[kDateTextLength];
   dates_.clear();
   dates_.seekg(index * record_length_);
@@ -84,31 +86,73 @@ std::int64_t ArchiveMerge::first_not_older(DateKey key) {
   return low;
 }
 
-ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string record) {
-  if (record.size() != static_cast<std::size_t>(record_length_)) {
+std::optional<std::int64_t> ArchiveMerge::place_of(DateKey key) {
+  // Most updates bring draws newer than the archive: one date read decides them.
+  if (record_count_ == 0 || key > key_at(record_count_ - 1))
+    return record_count_;
+  const std::int64_t position = first_not_older(key);
+  if (key_at(position) == key)
+    return std::nullopt;
+  return position;
+}
+
+ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view record) {
+  return add(key, record, {});
+}
+
+ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
+                                        std::span<const std::string> numbers) {
+  std::size_t length = date_text.size();
+  for (const auto& number : numbers)
+    length += number.size();
+  if (length != static_cast<std::size_t>(record_length_)) {
     throw std::logic_error("record of the wrong length for " + archive_.string());
   }
-  if (pending_.contains(key)) return Outcome::kAlreadyPresent;
+  if (pending_keys_.contains(key))
+    return Outcome::kAlreadyPresent;
+  const auto position = place_of(key);
+  if (!position)
+    return Outcome::kAlreadyPresent;
 
-  // Most updates bring draws newer than the archive: one date read decides them.
-  if (record_count_ == 0 || key > key_at(record_count_ - 1)) {
-    pending_.emplace(key, NewRecord{std::move(record), record_count_});
-    return Outcome::kAppended;
+  pending_keys_.insert(key);
+  pending_.push_back(NewRecord{key, *position, new_bytes_.size()});
+  const std::size_t start = new_bytes_.size();
+  new_bytes_.resize(start + length);
+  char* out = std::copy(date_text.begin(), date_text.end(), new_bytes_.data() + start);
+  for (const auto& number : numbers)
+    out = std::copy(number.begin(), number.end(), out);
+  if (*position < record_count_) {
+    needs_rewrite_ = true;
+    return Outcome::kInserted;
   }
-  const std::int64_t position = first_not_older(key);
-  if (key_at(position) == key) return Outcome::kAlreadyPresent;
-  pending_.emplace(key, NewRecord{std::move(record), position});
-  needs_rewrite_ = true;
-  return Outcome::kInserted;
+  return Outcome::kAppended;
+}
+
+void ArchiveMerge::reserve(std::size_t draws) {
+  pending_.reserve(pending_.size() + draws);
+  pending_keys_.reserve(pending_keys_.size() + draws);
+  new_bytes_.reserve(new_bytes_.size() + draws * static_cast<std::size_t>(record_length_));
+}
+
+std::string_view ArchiveMerge::text_of(const NewRecord& record) const {
+  return std::string_view(new_bytes_)
+      .substr(record.offset, static_cast<std::size_t>(record_length_));
+}
+
+void ArchiveMerge::sort_pending() {
+  std::sort(pending_.begin(), pending_.end(),
+            [](const NewRecord& a, const NewRecord& b) { return a.key < b.key; });
 }
 
 void ArchiveMerge::commit() {
-  if (pending_.empty()) return;
+  if (pending_.empty())
+    return;
   // The archive must still be the file the dates were read from.
   if (file_length(archive_) != record_count_ * record_length_) {
-    throw ArchiveError("L'archivio \"" + archive_.string() + "\" è cambiato durante l'aggiornamento",
-                       archive_);
+    throw ArchiveError(
+        "L'archivio \"" + archive_.string() + "\" è cambiato durante l'aggiornamento", archive_);
   }
+  sort_pending();
   if (needs_rewrite_) {
     rewrite_with_pending();
   } else {
@@ -116,6 +160,8 @@ void ArchiveMerge::commit() {
   }
   record_count_ += static_cast<std::int64_t>(pending_.size());
   pending_.clear();
+  pending_keys_.clear();
+  new_bytes_.clear();
   keys_read_.clear();
   needs_rewrite_ = false;
 }
@@ -123,7 +169,8 @@ void ArchiveMerge::commit() {
 void ArchiveMerge::append_pending() {
   std::string bytes;
   bytes.reserve(pending_.size() * static_cast<std::size_t>(record_length_));
-  for (const auto& [key, record] : pending_) bytes += record.text;
+  for (const auto& record : pending_)
+    bytes += text_of(record);
   append_to_file(archive_, bytes);
 }
 
@@ -153,9 +200,9 @@ void ArchiveMerge::rewrite_with_pending() {
     copied_records = end;
   };
 
-  for (const auto& [key, record] : pending_) {
+  for (const auto& record : pending_) {
     copy_until(record.older_records);
-    replacement.write(record.text);
+    replacement.write(text_of(record));
   }
   copy_until(record_count_);
   replacement.commit();

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "archive/date_key.h"
 
@@ -37,7 +41,15 @@ class ArchiveMerge {
   ArchiveMerge& operator=(const ArchiveMerge&) = delete;
 
   // `record` must be exactly one record long and start with the draw's date text.
-  Outcome add(DateKey key, std::string record);
+  Outcome add(DateKey key, std::string_view record);
+
+  // The same for a record given as its date text followed by its number texts; the
+  // pieces are only copied when the draw is new.
+  Outcome add(DateKey key, std::string_view date_text, std::span<const std::string> numbers);
+
+  // Makes room for `draws` more new draws, so a large import does not grow its
+  // buffers step by step.
+  void reserve(std::size_t draws);
 
   // Writes the draws added since the last commit. Does nothing when there are none.
   void commit();
@@ -47,10 +59,15 @@ class ArchiveMerge {
 
  private:
   struct NewRecord {
-    std::string text;
+    DateKey key;
     std::int64_t older_records;  // how many records of the file come before it
+    std::size_t offset;          // where its bytes start in new_bytes_
   };
 
+  // Where a new draw goes in the file, or nothing when its date is already there.
+  std::optional<std::int64_t> place_of(DateKey key);
+  std::string_view text_of(const NewRecord& record) const;
+  void sort_pending();
   DateKey key_at(std::int64_t index);
   std::int64_t first_not_older(DateKey key);  // binary search over the file's records
   void append_pending();
@@ -61,7 +78,9 @@ class ArchiveMerge {
   std::int64_t record_count_ = 0;
   std::ifstream dates_;
   std::unordered_map<std::int64_t, DateKey> keys_read_;
-  std::map<DateKey, NewRecord> pending_;
+  std::vector<NewRecord> pending_;
+  std::unordered_set<DateKey> pending_keys_;
+  std::string new_bytes_;  // the new records, one after the other, in arrival order
   bool needs_rewrite_ = false;
 };
 

@@ -13,7 +13,7 @@ namespace trevanto {
 std::int64_t read_draw_counter(const std::filesystem::path& file);
 
 // Writes the number as " <digits>" CR LF, replacing the file in one step.
-void write_draw_counter(const std::filesystem::path& file,
-                        const std::filesystem::path& temporary, std::int64_t value);
+void write_draw_counter(const std::filesystem::path& file, const std::filesystem::path& temporary,
+                        std::int64_t value);
 
 }  // namespace trevanto

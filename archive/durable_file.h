@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace trevanto {
@@ -22,16 +23,19 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+  // Buffered: bytes reach the file in large blocks, at the latest in commit().
   void write(std::string_view bytes);
   void commit();
 
  private:
+  void flush_buffer();
   void discard() noexcept;
 
   std::filesystem::path temporary_;
   std::filesystem::path target_;
   int descriptor_ = -1;
   bool committed_ = false;
+  std::string buffer_;
 };
 
 // Replaces the whole content of `target` with `bytes` through `temporary`.

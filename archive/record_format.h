@@ -24,10 +24,12 @@ static_assert(kLottoRecordLength10 == 109 && kLottoRecordLength11 == 119);
 
 // Wheels in record order; wheel w (0-based) occupies the ten bytes from wheel_offset(w).
 inline constexpr std::array<std::string_view, kAllWheels> kWheelNames = {
-    "BARI",   "CAGLIARI", "FIRENZE", "GENOVA",  "MILANO",   "NAPOLI",
-    "PALERMO", "ROMA",    "TORINO",  "VENEZIA", "NAZIONALE"};
+    "BARI",    "CAGLIARI", "FIRENZE", "GENOVA",  "MILANO",   "NAPOLI",
+    "PALERMO", "ROMA",     "TORINO",  "VENEZIA", "NAZIONALE"};
 
-constexpr int wheel_offset(int wheel) { return kDateTextLength + wheel * kWheelTextLength; }
+constexpr int wheel_offset(int wheel) {
+  return kDateTextLength + wheel * kWheelTextLength;
+}
 
 // SuperEnalotto: six numbers, then JOLLY, then SUPER.
 inline constexpr int kSuperEnalottoNumbers = 8;

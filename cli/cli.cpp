@@ -55,7 +55,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       return std::nullopt;
     }
     if (arg == "--folder") {
-      if (i + 1 >= args.size()) return "--folder vuole il nome di una cartella";
+      if (i + 1 >= args.size())
+        return "--folder vuole il nome di una cartella";
       options.folder = args[++i];
     } else if (arg.starts_with("--folder=")) {
       options.folder = arg.substr(9);
@@ -67,8 +68,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       return "argomento in più: " + arg;
     }
   }
-  if (options.command.empty()) return "manca il comando";
-  if (options.command != "update") return "comando sconosciuto: " + options.command;
+  if (options.command.empty())
+    return "manca il comando";
+  if (options.command != "update")
+    return "comando sconosciuto: " + options.command;
   return std::nullopt;
 }
 
@@ -107,8 +110,8 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
 
   TerminalHost terminal(out, out_is_terminal);
   WindowState state;
-  state.archive_folder = options.folder ? working_folder / *options.folder
-                                        : default_archive_folder(working_folder);
+  state.archive_folder =
+      options.folder ? working_folder / *options.folder : default_archive_folder(working_folder);
   try {
     point_lists_at(state.lists, state.archive_folder);
   } catch (const ArchiveError& failure) {

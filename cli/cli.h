@@ -8,9 +8,9 @@
 namespace trevanto {
 
 // Exit statuses of trevanto-cli.
-inline constexpr int kExitDone = 0;         // the import ended normally
-inline constexpr int kExitFailed = 1;       // it ended on an error message
-inline constexpr int kExitUsageError = 2;   // the command line was wrong
+inline constexpr int kExitDone = 0;        // the import ended normally
+inline constexpr int kExitFailed = 1;      // it ended on an error message
+inline constexpr int kExitUsageError = 2;  // the command line was wrong
 
 // Runs trevanto-cli with `args` (without the program name) in `working_folder`, the
 // folder whose "config" names the default archive folder. Messages and counts go to

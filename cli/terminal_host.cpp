@@ -9,7 +9,8 @@ void TerminalHost::show_message(const std::string& text, const std::string& titl
   std::string lines;
   lines.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      continue;
     lines += text[i];
   }
   out_ << '[' << title << "] " << lines << '\n' << std::flush;
@@ -26,13 +27,15 @@ void TerminalHost::show_total_progress(int percent) {
 }
 
 void TerminalHost::redraw() {
-  if (!draw_progress_) return;
+  if (!draw_progress_)
+    return;
   out_ << "\rattuale " << current_ << "%  totale " << total_ << "%\033[K" << std::flush;
   progress_drawn_ = true;
 }
 
 void TerminalHost::clear_progress() {
-  if (!progress_drawn_) return;
+  if (!progress_drawn_)
+    return;
   out_ << "\r\033[K" << std::flush;
   progress_drawn_ = false;
 }

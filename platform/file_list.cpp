@@ -9,10 +9,11 @@
 namespace trevanto {
 namespace {
 
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char fold(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
-bool match_from(const std::string& name, std::size_t n, const std::string& pattern,
-                std::size_t p) {
+bool match_from(const std::string& name, std::size_t n, const std::string& pattern, std::size_t p) {
   // Iterative glob with one backtrack point: linear enough for file names.
   std::size_t star = std::string::npos;
   std::size_t after_star = 0;
@@ -30,7 +31,8 @@ bool match_from(const std::string& name, std::size_t n, const std::string& patte
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == '*')
+    ++p;
   return p == pattern.size();
 }
 
@@ -50,15 +52,16 @@ void FileList::set_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
   if (error) {
-    throw ArchiveError("Impossibile leggere la cartella \"" + folder.string() +
-                           "\": " + error.message(),
-                       folder);
+    throw ArchiveError(
+        "Impossibile leggere la cartella \"" + folder.string() + "\": " + error.message(), folder);
   }
   for (const auto& entry : entries) {
     std::error_code kind_error;
-    if (!entry.is_regular_file(kind_error)) continue;
+    if (!entry.is_regular_file(kind_error))
+      continue;
     std::string name = entry.path().filename().string();
-    if (matches_pattern(name, pattern_)) found.push_back(std::move(name));
+    if (matches_pattern(name, pattern_))
+      found.push_back(std::move(name));
   }
   std::sort(found.begin(), found.end(), less_ignoring_case);
   folder_ = folder;
@@ -66,7 +69,8 @@ void FileList::set_folder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path FileList::first_path() const {
-  if (names_.empty()) return {};
+  if (names_.empty())
+    return {};
   return folder_ / names_.front();
 }
 

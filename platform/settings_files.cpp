@@ -13,7 +13,8 @@ namespace {
 
 std::string clean_value(std::string_view line) {
   const auto first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos)
+    return {};
   const auto last = line.find_last_not_of(" \t");
   std::string_view value = line.substr(first, last - first + 1);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -30,15 +31,18 @@ std::vector<std::string> read_settings_values(const std::filesystem::path& file)
     throw ArchiveError("File non trovato: \"" + file.string() + "\"", file);
   }
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ArchiveError("Impossibile leggere il file \"" + file.string() + "\"", file);
+  if (in.bad())
+    throw ArchiveError("Impossibile leggere il file \"" + file.string() + "\"", file);
 
   std::vector<std::string> values;
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
+    if (end == std::string::npos)
+      end = content.size();
     std::string_view line(content.data() + start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     values.push_back(clean_value(line));
     start = end + 1;
   }
@@ -59,8 +63,8 @@ CauSettings read_cau(const std::filesystem::path& file) {
     throw ArchiveError("Il file \"" + file.string() + "\" è incompleto: servono quattro righe",
                        file);
   }
-  return CauSettings{is_true_value(values[0]), is_true_value(values[1]),
-                     is_true_value(values[2]), is_true_value(values[3])};
+  return CauSettings{is_true_value(values[0]), is_true_value(values[1]), is_true_value(values[2]),
+                     is_true_value(values[3])};
 }
 
 ConfigSettings read_config(const std::filesystem::path& file) {
@@ -70,7 +74,8 @@ ConfigSettings read_config(const std::filesystem::path& file) {
   }
   ConfigSettings config;
   config.companion_token = values[0];
-  if (values.size() >= 2) config.archive_folder = values[1];
+  if (values.size() >= 2)
+    config.archive_folder = values[1];
   return config;
 }
 
@@ -84,8 +89,10 @@ std::string format_cau(const CauSettings& settings) {
 
 std::string format_config(const std::vector<std::string>& tokens, const std::string& folder) {
   std::string text;
-  if (tokens.empty()) text += "\r\n";
-  for (const auto& token : tokens) text += token + "\r\n";
+  if (tokens.empty())
+    text += "\r\n";
+  for (const auto& token : tokens)
+    text += token + "\r\n";
   text += folder + "\r\n";
   return text;
 }

@@ -29,7 +29,7 @@ struct CauSettings {
 };
 
 struct ConfigSettings {
-  std::string companion_token;               // the raw first value, as stored
+  std::string companion_token;                // the raw first value, as stored
   std::optional<std::string> archive_folder;  // nothing when the file has one line only
 };
 

@@ -12,9 +12,10 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
 }
 
 TEST(SommaCifre, SumsDigitsUntilTheLimit) {
-  const std::vector<std::pair<int, int>> cases = {{5, 5}, {10, 10}, {19, 10}, {100, 1},
-                                                   {517, 4}, {999, 9}, {3112, 7}};
-  for (const auto& [number, expected] : cases) EXPECT_EQ(somma_cifre(number, 10), expected) << number;
+  const std::vector<std::pair<int, int>> cases = {{5, 5},   {10, 10}, {19, 10}, {100, 1},
+                                                  {517, 4}, {999, 9}, {3112, 7}};
+  for (const auto& [number, expected] : cases)
+    EXPECT_EQ(somma_cifre(number, 10), expected) << number;
 }
 
 TEST(UpdateFile, YearByteStandsFor1940To2039) {
@@ -31,12 +32,18 @@ TEST(UpdateFile, FifthOfJanuary2016StartsWithGenovaAndWrapsToFirenze) {
   bytes[1] = 1;
   bytes[2] = 16;
   for (int block = 0; block < 11; ++block) {
-    for (int k = 0; k < 5; ++k) bytes[3 + block * 5 + k] = static_cast<char>(block * 5 + k + 1);
+    for (int k = 0; k < 5; ++k)
+      bytes[3 + block * 5 + k] = static_cast<char>(block * 5 + k + 1);
   }
   const auto records = decode_update_file(as_bytes(bytes));
   ASSERT_TRUE(records);
   const auto& wheels = records->at(0).lotto->wheels;
-  auto block = [](int b) { return std::array<int, 5>{b * 5 + 1, b * 5 + 2, b * 5 + 3, b * 5 + 4, b * 5 + 5}; };
+  auto block = [](int b) {
+    std::array<std::uint8_t, 5> numbers{};
+    for (int k = 0; k < 5; ++k)
+      numbers[k] = static_cast<std::uint8_t>(b * 5 + k + 1);
+    return numbers;
+  };
   EXPECT_EQ(wheels[3], block(0));   // GENOVA
   EXPECT_EQ(wheels[10], block(7));  // NAZIONALE
   EXPECT_EQ(wheels[0], block(8));   // BARI
@@ -57,9 +64,13 @@ TEST(UpdateFile, DecodesBothHalvesOfEveryRecord) {
   ASSERT_TRUE(records);
   ASSERT_EQ(records->size(), 2u);
   EXPECT_EQ(records->at(0).lotto->date, lotto);
-  EXPECT_EQ(records->at(0).lotto->wheels, wheels);
+  for (int w = 0; w < 11; ++w) {
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(records->at(0).lotto->wheels[w][k], wheels[w][k]);
+  }
   EXPECT_EQ(records->at(0).super_enalotto->date, super);
-  EXPECT_EQ(records->at(0).super_enalotto->numbers, numbers);
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(records->at(0).super_enalotto->numbers[k], numbers[k]);
   EXPECT_FALSE(records->at(1).lotto);
   EXPECT_TRUE(records->at(1).super_enalotto);
   EXPECT_EQ(decode_update_file({})->size(), 0u);
@@ -73,12 +84,11 @@ TEST(UpdateFile, AnyDamagedHalfMakesTheWholeFileNonConforming) {
     int byte;
     int value;
   };
-  for (const Damage& d : {Damage{"month 13", 1, 13}, Damage{"day 0", 0, 0},
-                          Damage{"31 November", 0, 31}, Damage{"year byte 100", 2, 100},
-                          Damage{"Lotto number 91", 10, 91}, Damage{"Lotto number 200", 57, 200},
-                          Damage{"SuperEnalotto month 0", 59, 0},
-                          Damage{"SuperEnalotto number 91", 66, 91},
-                          Damage{"SUPER number 255", 68, 255}}) {
+  for (const Damage& d :
+       {Damage{"month 13", 1, 13}, Damage{"day 0", 0, 0}, Damage{"31 November", 0, 31},
+        Damage{"year byte 100", 2, 100}, Damage{"Lotto number 91", 10, 91},
+        Damage{"Lotto number 200", 57, 200}, Damage{"SuperEnalotto month 0", 59, 0},
+        Damage{"SuperEnalotto number 91", 66, 91}, Damage{"SUPER number 255", 68, 255}}) {
     std::string second = good;
     second[static_cast<std::size_t>(d.byte)] = static_cast<char>(d.value);
     EXPECT_FALSE(decode_update_file(as_bytes(good + second))) << d.what;

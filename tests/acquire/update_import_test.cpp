@@ -95,7 +95,8 @@ TEST_F(UpdateImport, OlderDrawsGoInDateOrderAndStoredOnesAreLeftAlone) {
   const ImportReport report = import();
   EXPECT_EQ(folder.read("00"), lotto({1, 1, 2024}, 9) + lotto(kOld1, 1) + lotto(kOld2, 2) +
                                    lotto(kMiddle, 7) + lotto(kOld3, 3));
-  EXPECT_EQ(folder.read("SE"), super(kOld1, 1) + super(kOld2, 2) + super(kMiddle, 7) + super(kOld3, 3));
+  EXPECT_EQ(folder.read("SE"),
+            super(kOld1, 1) + super(kOld2, 2) + super(kMiddle, 7) + super(kOld3, 3));
   EXPECT_EQ(folder.read("14"), " 43\r\n");
   EXPECT_EQ(report.tallies[0].inserted, 2);
   EXPECT_EQ(report.tallies[0].present, 1);
@@ -141,10 +142,11 @@ TEST_F(UpdateImport, NonConformingFilesAreRejectedWholeAndTheImportGoesOn) {
 
   EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 7));
   EXPECT_EQ(folder.read("SE"), stored_se + super(kNew1, 7));
-  EXPECT_EQ(messages(), (std::vector<ShownMessage>{
-                            {"Formato file (a.qze) non conforme.", "TREVANTO", MessageIcon::kExclamation},
-                            {"Formato file (x.qze) non conforme.", "TREVANTO", MessageIcon::kExclamation},
-                            test::success_message()}));
+  EXPECT_EQ(messages(),
+            (std::vector<ShownMessage>{
+                {"Formato file (a.qze) non conforme.", "TREVANTO", MessageIcon::kExclamation},
+                {"Formato file (x.qze) non conforme.", "TREVANTO", MessageIcon::kExclamation},
+                test::success_message()}));
   EXPECT_EQ(host.fake.total, (std::vector<int>{33, 66, 100, 0}));
   EXPECT_EQ(report.imported_files, std::vector<std::string>{"B.QZE"});
   EXPECT_EQ(report.rejected_files, (std::vector<std::string>{"a.qze", "x.qze"}));

@@ -31,7 +31,8 @@ std::string fresh(const DrawDate& date) {
 
 std::string archive_of(const std::vector<DrawDate>& dates) {
   std::string bytes;
-  for (const auto& date : dates) bytes += stored(date);
+  for (const auto& date : dates)
+    bytes += stored(date);
   return bytes;
 }
 
@@ -52,7 +53,8 @@ TEST_P(MergeCases, PlacesEachDrawInDateOrderOrCountsItPresent) {
   // What the archive must hold afterwards: every stored record untouched, each new
   // date once, all in date order.
   std::map<DateKey, std::string> expected;
-  for (const auto& date : c.archive) expected[date_key(date)] = stored(date);
+  for (const auto& date : c.archive)
+    expected[date_key(date)] = stored(date);
 
   ArchiveMerge merge(folder / "SE", kSuperEnalottoRecordLength);
   std::vector<Outcome> outcomes;
@@ -63,7 +65,8 @@ TEST_P(MergeCases, PlacesEachDrawInDateOrderOrCountsItPresent) {
   merge.commit();
 
   std::string expected_bytes;
-  for (const auto& [key, record] : expected) expected_bytes += record;
+  for (const auto& [key, record] : expected)
+    expected_bytes += record;
   EXPECT_EQ(outcomes, c.outcomes);
   EXPECT_EQ(folder.read("SE"), expected_bytes);
   EXPECT_FALSE(folder.exists("10._2_"));
@@ -72,36 +75,52 @@ TEST_P(MergeCases, PlacesEachDrawInDateOrderOrCountsItPresent) {
 INSTANTIATE_TEST_SUITE_P(
     Archive, MergeCases,
     ::testing::Values(
-        MergeCase{"newer than the newest record: appended", {kJan3, kJan5, kJan9}, {kJan12},
+        MergeCase{"newer than the newest record: appended",
+                  {kJan3, kJan5, kJan9},
+                  {kJan12},
                   {Outcome::kAppended}},
-        MergeCase{"same date as the newest record: present", {kJan3, kJan5, kJan9}, {kJan9},
+        MergeCase{"same date as the newest record: present",
+                  {kJan3, kJan5, kJan9},
+                  {kJan9},
                   {Outcome::kAlreadyPresent}},
-        MergeCase{"same date as a middle record: present", {kJan3, kJan5, kJan9}, {kJan5},
+        MergeCase{"same date as a middle record: present",
+                  {kJan3, kJan5, kJan9},
+                  {kJan5},
                   {Outcome::kAlreadyPresent}},
-        MergeCase{"same date as the oldest record: present", {kJan3, kJan5, kJan9}, {kJan3},
+        MergeCase{"same date as the oldest record: present",
+                  {kJan3, kJan5, kJan9},
+                  {kJan3},
                   {Outcome::kAlreadyPresent}},
-        MergeCase{"between the two newest: inserted", {kJan3, kJan5, kJan9}, {{7, 1, 2024}},
+        MergeCase{"between the two newest: inserted",
+                  {kJan3, kJan5, kJan9},
+                  {{7, 1, 2024}},
                   {Outcome::kInserted}},
-        MergeCase{"between two records: inserted", {kJan3, kJan5, kJan9}, {kJan4},
-                  {Outcome::kInserted}},
-        MergeCase{"older than every record: inserted first", {kJan3, kJan5, kJan9}, {kJan2},
+        MergeCase{
+            "between two records: inserted", {kJan3, kJan5, kJan9}, {kJan4}, {Outcome::kInserted}},
+        MergeCase{"older than every record: inserted first",
+                  {kJan3, kJan5, kJan9},
+                  {kJan2},
                   {Outcome::kInserted}},
         MergeCase{"empty archive: first record", {}, {kJan5}, {Outcome::kAppended}},
         MergeCase{"one record, older draw: inserted first", {kJan5}, {kJan3}, {Outcome::kInserted}},
         MergeCase{"one record, same draw: present", {kJan5}, {kJan5}, {Outcome::kAlreadyPresent}},
-        MergeCase{"two records, older draw: inserted first", {kJan5, kJan9}, {kJan3},
+        MergeCase{"two records, older draw: inserted first",
+                  {kJan5, kJan9},
+                  {kJan3},
                   {Outcome::kInserted}},
-        MergeCase{"the same draw twice: appended, then present", {kJan3}, {kJan5, kJan5},
+        MergeCase{"the same draw twice: appended, then present",
+                  {kJan3},
+                  {kJan5, kJan5},
                   {Outcome::kAppended, Outcome::kAlreadyPresent}},
         MergeCase{"several draws in any order, one of them twice",
                   {kJan3, kJan9},
                   {kJan18, kJan12, kJan4, kJan2, kJan12, kJan16, kJan9},
-                  {Outcome::kAppended, Outcome::kAppended, Outcome::kInserted,
-                   Outcome::kInserted, Outcome::kAlreadyPresent, Outcome::kAppended,
-                   Outcome::kAlreadyPresent}}),
+                  {Outcome::kAppended, Outcome::kAppended, Outcome::kInserted, Outcome::kInserted,
+                   Outcome::kAlreadyPresent, Outcome::kAppended, Outcome::kAlreadyPresent}}),
     [](const auto& info) {
       std::string name;
-      for (const char* c = info.param.shows; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+      for (const char* c = info.param.shows; *c; ++c)
+        name += std::isalnum(*c) ? *c : '_';
       return name;
     });
 
@@ -195,7 +214,8 @@ TEST(InserisciEstrazione, WritesTheRecordAndMovesTheCounters) {
   const MergeInputs inputs{"SE", 25, 8, 20160114, "14", "GEN", "2016"};
   Numeri numeri{};
   const char* numbers[] = {"05", "12", "33", "47", "60", "88", "09", "71"};
-  for (int i = 0; i < 8; ++i) numeri[i + 1] = numbers[i];
+  for (int i = 0; i < 8; ++i)
+    numeri[i + 1] = numbers[i];
   DrawCounters counters;
 
   // 2016 is older than the stored 2024 draw: inserted before it.

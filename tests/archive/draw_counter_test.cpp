@@ -10,8 +10,12 @@ namespace {
 
 TEST(DrawCounter, ReadsTheNumberWhateverBlanksSurroundIt) {
   test::TempFolder folder;
-  for (const auto& [content, expected] : std::vector<std::pair<std::string, std::int64_t>>{
-           {" 41\r\n", 41}, {"41", 41}, {"  7  \r\n", 7}, {"0\n", 0}, {"\t123456789012\r\n", 123456789012}}) {
+  for (const auto& [content, expected] :
+       std::vector<std::pair<std::string, std::int64_t>>{{" 41\r\n", 41},
+                                                         {"41", 41},
+                                                         {"  7  \r\n", 7},
+                                                         {"0\n", 0},
+                                                         {"\t123456789012\r\n", 123456789012}}) {
     folder.write("14", content);
     EXPECT_EQ(read_draw_counter(folder / "14"), expected) << content;
   }

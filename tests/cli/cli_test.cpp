@@ -81,7 +81,8 @@ TEST_F(CliUpdate, ExitsWithOneWhenTheImportEndsOnAnError) {
             0u)
       << result.out;
 
-  const CliRun missing = run({"--folder", (working / "nowhere").string(), "update"}, working.path());
+  const CliRun missing =
+      run({"--folder", (working / "nowhere").string(), "update"}, working.path());
   EXPECT_EQ(missing.status, kExitFailed);
 }
 

@@ -6,6 +6,8 @@ ShownMessage archive_trouble_message() {
   return {kArchiveTroubleText, kArchiveTroubleTitle, MessageIcon::kExclamation};
 }
 
-ShownMessage success_message() { return {kSuccessText, kTitle, MessageIcon::kInformation}; }
+ShownMessage success_message() {
+  return {kSuccessText, kTitle, MessageIcon::kInformation};
+}
 
 }  // namespace trevanto::test

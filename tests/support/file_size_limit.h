@@ -1,8 +1,8 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <csignal>
 #include <cstdint>
-#include <sys/resource.h>
 
 namespace trevanto::test {
 

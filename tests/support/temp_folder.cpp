@@ -10,8 +10,8 @@ namespace trevanto::test {
 TempFolder::TempFolder() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = std::filesystem::temp_directory_path() /
-                     ("trevanto-test-" + std::to_string(random()));
+    auto candidate =
+        std::filesystem::temp_directory_path() / ("trevanto-test-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;
@@ -29,7 +29,9 @@ void TempFolder::write(const std::string& name, const std::string& bytes) const 
   write_file(path_ / name, bytes);
 }
 
-std::string TempFolder::read(const std::string& name) const { return read_file(path_ / name); }
+std::string TempFolder::read(const std::string& name) const {
+  return read_file(path_ / name);
+}
 
 bool TempFolder::exists(const std::string& name) const {
   return std::filesystem::exists(path_ / name);
@@ -37,14 +39,16 @@ bool TempFolder::exists(const std::string& name) const {
 
 std::string read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
+  if (!in)
+    throw std::runtime_error("cannot read " + file.string());
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void write_file(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  if (!out)
+    throw std::runtime_error("cannot write " + file.string());
 }
 
 std::filesystem::path real_archive(const std::string& name) {
