@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/folder_browser.h"
+#include "platform/message_boxes.h"
+
+namespace trevanto {
+
+// What the window asks of the outside world; the program passes the Qt
+// implementations, the tests their fakes.
+struct AppServices {
+  MessageBoxes& messages;
+  FolderBrowser& folders;
+};
+
+}  // namespace trevanto

@@ -1,0 +1,328 @@
+#include "app/form100.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "acquire/update_import.h"
+#include "app/app_font.h"
+#include "app/painted_icons.h"
+#include "app/twips.h"
+#include "archive/archive_error.h"
+#include "platform/settings_files.h"
+
+namespace trevanto {
+namespace {
+
+constexpr const char* kWindowCaption = "TREVANTO ESTRAZIONI 32";
+constexpr const char* kFolderBrowserTitle = "Selezionare la cartella contenente gli archivi";
+constexpr int kTimer1Interval = 2500;
+
+// A bevelled panel; with a caption it shows it centred, like the window's title panels.
+QLabel* make_panel(QWidget* parent, const char* name, QRect area, const QString& caption,
+                   QFrame::Shadow shadow = QFrame::Raised) {
+  auto* panel = new QLabel(caption, parent);
+  panel->setObjectName(name);
+  panel->setGeometry(area);
+  panel->setFrameStyle(QFrame::Panel | shadow);
+  panel->setLineWidth(1);
+  panel->setAlignment(Qt::AlignCenter);
+  return panel;
+}
+
+QGroupBox* make_frame(QWidget* parent, const char* name, QRect area, const QString& caption) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setObjectName(name);
+  frame->setGeometry(area);
+  return frame;
+}
+
+QCheckBox* make_box(QWidget* parent, const char* name, QRect area, const QString& caption,
+                    bool box_at_right = false) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setGeometry(area);
+  if (box_at_right)
+    box->setLayoutDirection(Qt::RightToLeft);
+  return box;
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, QRect area, const QString& caption,
+                         const QIcon& icon) {
+  auto* button = new QPushButton(icon, caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(area);
+  button->setIconSize(QSize(28, 28));
+  return button;
+}
+
+// Picture box with its bar and percentage caption, as the imports drive them.
+ProgressBox make_progress_box(QWidget* parent, const char* bevel_name, QRect bevel_area,
+                              const char* picture_name, QRect picture_area, const char* bar_name,
+                              const char* caption_name) {
+  make_panel(parent, bevel_name, bevel_area, QString(), QFrame::Sunken);
+
+  auto* picture = new QWidget(parent);
+  picture->setObjectName(picture_name);
+  picture->setGeometry(picture_area);
+  picture->setAutoFillBackground(true);
+  QPalette white = picture->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  picture->setPalette(white);
+
+  auto* bar = new QWidget(picture);
+  bar->setObjectName(bar_name);
+  bar->setGeometry(twips_rect(0, 0, 15, 255));
+  bar->setAutoFillBackground(true);
+  QPalette blue = bar->palette();
+  blue.setColor(QPalette::Window, QColor(70, 130, 230));
+  bar->setPalette(blue);
+
+  auto* caption = new QLabel(QStringLiteral("0%"), picture);
+  caption->setObjectName(caption_name);
+  caption->setGeometry(QRect(QPoint(0, 0), picture_area.size()));
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setAttribute(Qt::WA_TranslucentBackground);
+  return ProgressBox(picture, bar, caption);
+}
+
+}  // namespace
+
+FORM100::FORM100(AppServices services, std::filesystem::path working_folder, QWidget* parent)
+    : QWidget(parent), services_(services), working_folder_(std::move(working_folder)) {
+  setObjectName("FORM100");
+  setWindowTitle(kWindowCaption);
+  setWindowIcon(window_icon());
+  setFont(window_font());
+  setFixedSize(px(7455), px(7695));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName("Panel3D1");
+  panel->setGeometry(rect());
+  create_panels(panel);
+  create_progress_boxes(panel);
+  create_folder_frame(panel);
+  create_buttons(panel);
+  create_option_boxes(panel);
+
+  Timer1_ = new QTimer(this);
+  Timer1_->setObjectName("Timer1");
+  Timer1_->setInterval(kTimer1Interval);
+  connect(Timer1_, &QTimer::timeout, this, &FORM100::Timer1_Timer);
+
+  pointer_.set_window(this);
+  finish_ = std::make_unique<ClosingMessageOnly>(services_.messages, *progress_);
+}
+
+void FORM100::create_panels(QWidget* panel) {
+  make_panel(panel, "Panel3D2", twips_rect(120, 120, 7215, 375),
+             QStringLiteral("TREVANTO ESTRAZIONI 32  -  versione %1").arg(TREVANTO_VERSION));
+  auto* author = make_panel(panel, "Panel3D3", twips_rect(120, 480, 7215, 495),
+                            QStringLiteral("© 2026 TREVANTO Software"));
+  auto* contact = make_panel(panel, "Panel3D6", twips_rect(120, 2400, 7215, 495),
+                             QStringLiteral("Guida e assistenza: trevanto.chm"));
+  for (QLabel* large : {author, contact})
+    large->setFont(window_font(16));
+}
+
+void FORM100::create_progress_boxes(QWidget* panel) {
+  make_frame(panel, "Frame3D1", twips_rect(360, 960, 6615, 495),
+             QStringLiteral("percentuale di elaborazione dati - attuale"));
+  current_box_ = std::make_unique<ProgressBox>(
+      make_progress_box(panel, "Panel3D4", twips_rect(195, 1275, 6945, 345), "Picture1",
+                        twips_rect(240, 1320, 6855, 255), "Shape1", "Label1"));
+  make_frame(panel, "Frame3D2", twips_rect(360, 1680, 6615, 495),
+             QStringLiteral("percentuale di elaborazione dati - totale"));
+  total_box_ = std::make_unique<ProgressBox>(
+      make_progress_box(panel, "Panel3D5", twips_rect(195, 1995, 6945, 345), "Picture5",
+                        twips_rect(240, 2040, 6855, 255), "scomp", "pcomp"));
+  progress_ = new WindowProgress(*current_box_, *total_box_, this);
+}
+
+void FORM100::create_folder_frame(QWidget* panel) {
+  auto* frame = make_frame(panel, "SSFrame5", twips_rect(120, 3000, 7215, 735),
+                           QStringLiteral("Cartella di aggiornamento dell'archivio estrazioni"));
+  lab_direlab_ = new QLabel(frame);
+  lab_direlab_->setObjectName("lab_direlab");
+  lab_direlab_->setGeometry(twips_rect(120, 360, 6495, 255));
+  lab_direlab_->setFont(window_font(13));
+  QPalette red = lab_direlab_->palette();
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  lab_direlab_->setPalette(red);
+
+  auto* browse = new QPushButton(QStringLiteral("&..."), frame);
+  browse->setObjectName("CMD_DIRELAB");
+  browse->setGeometry(twips_rect(6720, 240, 375, 375));
+  connect(browse, &QPushButton::clicked, this, &FORM100::CMD_DIRELAB_Click);
+}
+
+void FORM100::create_buttons(QWidget* panel) {
+  acq_ = make_button(panel, "acq", twips_rect(120, 3840, 7215, 615),
+                     QStringLiteral("ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO"),
+                     update_files_icon());
+  make_frame(panel, "Frame3D4", twips_rect(240, 4560, 6975, 495),
+             QStringLiteral("Acquisisci estrazione dai dati presenti in memoria"));
+  acqtel_ = make_button(panel, "acqtel", twips_rect(120, 4920, 3615, 615), QStringLiteral("LOTTO"),
+                        lotto_icon());
+  CLIPSUPER_ = make_button(panel, "CLIPSUPER", twips_rect(3720, 4920, 3615, 615),
+                           QStringLiteral("SUPER ENALOTTO"), super_enalotto_icon());
+  connect(acq_, &QPushButton::clicked, this, &FORM100::acq_Click);
+}
+
+void FORM100::create_option_boxes(QWidget* panel) {
+  OptionBoxes::Boxes boxes{};
+  boxes.AVVIA = make_box(panel, "AVVIA", twips_rect(120, 5640, 3255, 255),
+                         QStringLiteral("AVVIA TREVANTO ridotto a icona"));
+  boxes.autoacq =
+      make_box(panel, "autoacq", twips_rect(120, 5880, 7095, 255),
+               QStringLiteral("ALL'AVVIO DEL PROGRAMMA acquisisci automaticamente i files"));
+  auto* after = make_frame(panel, "Frame3D3", twips_rect(120, 6240, 7215, 1335),
+                           QStringLiteral("Dopo l'aggiornamento dell'archivio"));
+  boxes.chkchiudi = make_box(after, "chkchiudi", twips_rect(120, 240, 2295, 255),
+                             QStringLiteral("CHIUDI TREVANTO"));
+  boxes.ELIMINA = make_box(after, "ELIMINA", twips_rect(120, 480, 2535, 255),
+                           QStringLiteral("ELIMINA i files obsoleti"));
+  boxes.AVVIAQZ = make_box(after, "AVVIAQZ", twips_rect(2760, 240, 4335, 255),
+                           QStringLiteral("avvia automaticamente QUARZENTO PRO"), true);
+  boxes.AVVIAF = make_box(after, "AVVIAF", twips_rect(3240, 480, 3855, 255),
+                          QStringLiteral("avvia automaticamente KORVANTE"), true);
+  boxes.AVVIADUNA = make_box(after, "AVVIADUNA", twips_rect(3480, 720, 3615, 255),
+                             QStringLiteral("avvia automaticamente DUNA!"), true);
+  boxes.AVVIAFLN = make_box(after, "AVVIAFLN", twips_rect(2760, 960, 4335, 255),
+                            QStringLiteral("avvia automaticamente SVOLTARIA"), true);
+  options_ = new OptionBoxes(boxes, this);
+}
+
+void FORM100::centre_on_screen() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->geometry();
+    move(available.x() + (available.width() - width()) / 2,
+         available.y() + (available.height() - height()) / 2);
+  }
+}
+
+void FORM100::Form_Load() {
+  centre_on_screen();
+
+  // The settings must both be readable; otherwise the window opens as designed and
+  // the files are written anew when it closes.
+  CauSettings cau;
+  ConfigSettings config;
+  try {
+    cau = read_cau(working_folder_ / kCauFileName);
+    config = read_config(working_folder_ / kConfigFileName);
+  } catch (const ArchiveError& failure) {
+    show_archive_failure(services_.messages, failure.what());
+    pointer_.set_busy(false);
+    return;
+  }
+
+  state_.prog_avvio = config.companion_token;
+  if (const auto companion = companion_of_token(state_.prog_avvio)) {
+    options_->box_of(*companion)->setChecked(true);
+  }
+
+  const bool stored = config.archive_folder && !config.archive_folder->empty();
+  show_archive_folder(stored ? working_folder_ / *config.archive_folder : working_folder_);
+
+  const auto& boxes = options_->boxes();
+  boxes.ELIMINA->setChecked(cau.elimina);
+  boxes.AVVIA->setChecked(cau.avvia);
+  setWindowState(cau.avvia ? Qt::WindowMinimized : Qt::WindowNoState);
+  boxes.autoacq->setChecked(cau.autoacq);
+  boxes.chkchiudi->setChecked(cau.chkchiudi);
+  if (boxes.autoacq->isChecked())
+    Timer1_->start();
+
+  enable_acquisition_buttons();
+  pointer_.set_busy(false);
+}
+
+void FORM100::show_archive_folder(const std::filesystem::path& folder) {
+  HiddenFileLists& lists = state_.lists;
+  auto point_all_at = [&](const std::filesystem::path& target) {
+    for (FileList* list : {&lists.File1, &lists.File2, &lists.dieci, &lists.flnaz, &lists.super}) {
+      list->set_folder(target);
+    }
+  };
+  std::filesystem::path shown = folder;
+  try {
+    point_all_at(folder);
+  } catch (const ArchiveError&) {
+    // A stored folder that is gone: work in the working folder, and say so, so the
+    // label never names a folder the imports do not use.
+    shown = working_folder_;
+    try {
+      point_all_at(shown);
+    } catch (const ArchiveError&) {
+      // Not even the working folder can be listed: the lists stay as they were.
+    }
+  }
+  state_.archive_folder = shown;
+  lab_direlab_->setText(QString::fromStdString(shown.string()));
+  lab_direlab_->setToolTip(lab_direlab_->text());
+}
+
+void FORM100::enable_acquisition_buttons() {
+  const HiddenFileLists& lists = state_.lists;
+  if (!lists.dieci.empty() || !lists.flnaz.empty()) {
+    acqtel_->setEnabled(true);
+    acq_->setEnabled(true);
+  } else {
+    acqtel_->setEnabled(false);
+  }
+  if (!lists.super.empty()) {
+    CLIPSUPER_->setEnabled(true);
+    acq_->setEnabled(true);
+  } else {
+    CLIPSUPER_->setEnabled(false);
+  }
+}
+
+void FORM100::acq_Click() {
+  ImportHost host{services_.messages, *progress_, pointer_, *finish_};
+  trevanto::acq_Click(state_, host);
+}
+
+void FORM100::CMD_DIRELAB_Click() {
+  const std::string chosen = services_.folders.scegli_cartella(kFolderBrowserTitle);
+  show_archive_folder(chosen.empty() ? working_folder_ : std::filesystem::path(chosen));
+  enable_acquisition_buttons();
+}
+
+void FORM100::Timer1_Timer() {
+  // Stopped before the import, so a tick that comes while one of its messages is open
+  // finds nothing left to do: one automatic import per start.
+  Timer1_->stop();
+  acq_Click();
+}
+
+void FORM100::Form_Unload() {
+  const auto& boxes = options_->boxes();
+  std::vector<std::string> tokens;
+  for (Companion companion : options_->ticked_companions()) {
+    tokens.push_back(companion_token(companion));
+  }
+  try {
+    write_settings_file(working_folder_ / kCauFileName,
+                        format_cau({boxes.ELIMINA->isChecked(), boxes.AVVIA->isChecked(),
+                                    boxes.autoacq->isChecked(), boxes.chkchiudi->isChecked()}));
+    write_settings_file(working_folder_ / kConfigFileName,
+                        format_config(tokens, state_.archive_folder.string()));
+  } catch (const ArchiveError& failure) {
+    services_.messages.show_message(
+        std::string("Impossibile salvare le impostazioni.\r\n\r\n") + failure.what(), kTitle,
+        MessageIcon::kExclamation);
+  }
+}
+
+void FORM100::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}
+
+}  // namespace trevanto

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+
+#include "acquire/closing_message.h"
+#include "acquire/window_state.h"
+#include "app/app_services.h"
+#include "app/option_boxes.h"
+#include "app/progress_box.h"
+#include "platform/qt/qt_busy_pointer.h"
+
+namespace trevanto {
+
+// The main window, "TREVANTO ESTRAZIONI 32": a fixed layout of panels, two progress
+// boxes, the archive folder, three acquisition buttons and eight option boxes. Every
+// control carries its name as objectName. The window only wires events to the
+// procedures that do the work; the shared import state lives in state().
+class FORM100 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `working_folder` is the folder the program was started in: it holds "cau" and
+  // "config" and is the archive folder when no other is known.
+  FORM100(AppServices services, std::filesystem::path working_folder, QWidget* parent = nullptr);
+
+  // Reads the settings and prepares the window; runs once, before it is first shown.
+  void Form_Load();
+
+  WindowState& state() { return state_; }
+  OptionBoxes& options() { return *options_; }
+  WindowProgress& progress() { return *progress_; }
+
+ public slots:
+  void acq_Click();
+  void CMD_DIRELAB_Click();
+  void Timer1_Timer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void create_panels(QWidget* panel);
+  void create_progress_boxes(QWidget* panel);
+  void create_folder_frame(QWidget* panel);
+  void create_buttons(QWidget* panel);
+  void create_option_boxes(QWidget* panel);
+
+  void centre_on_screen();
+  // Shows the folder and points the hidden lists at it; a folder that cannot be read
+  // gives way to the working folder.
+  void show_archive_folder(const std::filesystem::path& folder);
+  void enable_acquisition_buttons();
+  void Form_Unload();
+
+  AppServices services_;
+  std::filesystem::path working_folder_;
+  WindowState state_;
+
+  QLabel* lab_direlab_ = nullptr;
+  QPushButton* acq_ = nullptr;
+  QPushButton* acqtel_ = nullptr;
+  QPushButton* CLIPSUPER_ = nullptr;
+  QTimer* Timer1_ = nullptr;
+  OptionBoxes* options_ = nullptr;
+  WindowProgress* progress_ = nullptr;
+  std::unique_ptr<ProgressBox> current_box_;
+  std::unique_ptr<ProgressBox> total_box_;
+  QtBusyPointer pointer_;
+  std::unique_ptr<ClosingMessageOnly> finish_;
+};
+
+}  // namespace trevanto

@@ -1,0 +1,37 @@
+#include <QApplication>
+#include <QStyleFactory>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "app/form100.h"
+#include "platform/qt/qt_folder_browser.h"
+#include "platform/qt/qt_message_boxes.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("TREVANTO ESTRAZIONI"));
+  QApplication::setApplicationVersion(QStringLiteral(TREVANTO_VERSION));
+  // Fusion draws bevelled panels, group frames and buttons the same on every desktop.
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(style);
+  }
+
+  try {
+    trevanto::QtMessageBoxes messages;
+    trevanto::QtFolderBrowser folders;
+    trevanto::FORM100 window({messages, folders}, std::filesystem::current_path());
+    messages.set_owner(&window);
+    folders.set_owner(&window);
+    window.Form_Load();
+    if (window.windowState() & Qt::WindowMinimized) {
+      window.showMinimized();
+    } else {
+      window.show();
+    }
+    return QApplication::exec();
+  } catch (const std::exception& failure) {
+    std::cerr << "trevanto: " << failure.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/folder_browser.h"
+
+namespace trevanto {
+
+class QtFolderBrowser : public FolderBrowser {
+ public:
+  explicit QtFolderBrowser(QWidget* owner = nullptr) : owner_(owner) {}
+  void set_owner(QWidget* owner) { owner_ = owner; }
+
+  std::string scegli_cartella(const std::string& title = kDefaultBrowserTitle) override;
+
+ private:
+  QWidget* owner_;
+};
+
+}  // namespace trevanto

@@ -1,0 +1,504 @@
+#include "app/form100.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+#include "app/twips.h"
+#include "tests/support/draws.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/temp_folder.h"
+
+namespace trevanto {
+namespace {
+
+class FakeMessageBoxes : public MessageBoxes {
+ public:
+  void show_message(const std::string& text, const std::string& title, MessageIcon icon) override {
+    shown.push_back({text, title, icon});
+    if (while_open)
+      while_open();
+  }
+  std::vector<test::ShownMessage> shown;
+  std::function<void()> while_open;  // runs as if the user did something meanwhile
+};
+
+class FakeFolderBrowser : public FolderBrowser {
+ public:
+  std::string scegli_cartella(const std::string& title) override {
+    titles.push_back(title);
+    return answer;
+  }
+  std::string answer;
+  std::vector<std::string> titles;
+};
+
+constexpr DrawDate kStored{2, 1, 2024};
+
+std::string update_file(std::initializer_list<DrawDate> dates) {
+  std::string bytes;
+  for (const DrawDate& date : dates) {
+    bytes +=
+        test::update_record(date, test::sample_wheels(1), date, test::sample_super_enalotto(1));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+class Form100Test : public QObject {
+  Q_OBJECT
+
+ private:
+  // A working folder with "cau" and "config", and an archive folder beside it.
+  struct Setup {
+    test::TempFolder working;
+    std::filesystem::path archives;
+    FakeMessageBoxes messages;
+    FakeFolderBrowser folders;
+    std::unique_ptr<FORM100> window;
+
+    Setup() {
+      archives = working / "archivi";
+      std::filesystem::create_directory(archives);
+    }
+    void write_archives(const QString& names) {
+      for (const QString& name : names.split(' ', Qt::SkipEmptyParts)) {
+        const std::string file = name.toStdString();
+        if (file == "00")
+          test::write_file(archives / file,
+                           test::lotto_record(kStored, test::sample_wheels(1), 11));
+        if (file == "10")
+          test::write_file(archives / file,
+                           test::lotto_record(kStored, test::sample_wheels(1), 10));
+        if (file == "SE")
+          test::write_file(archives / file,
+                           test::super_enalotto_record(kStored, test::sample_super_enalotto(1)));
+      }
+    }
+    FORM100& load() {
+      window = std::make_unique<FORM100>(AppServices{messages, folders}, working.path());
+      window->Form_Load();
+      return *window;
+    }
+    template <typename T = QWidget>
+    T* control(const char* name) {
+      T* found = window->findChild<T*>(QString::fromLatin1(name));
+      if (!found)
+        qFatal("no control %s", name);
+      return found;
+    }
+  };
+
+  static std::string with_folder(QString text, const std::filesystem::path& archives) {
+    return text.replace("{A}", QString::fromStdString(archives.string())).toStdString();
+  }
+
+ private slots:
+  void geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+    auto row = [](const char* name, const char* parent, int l, int t, int w, int h,
+                  const char* caption) {
+      QTest::newRow(name) << name << parent << QRect(l, t, w, h) << QString::fromUtf8(caption);
+    };
+    row("Panel3D1", "FORM100", 0, 0, 7455, 7695, nullptr);
+    row("Panel3D2", "Panel3D1", 120, 120, 7215, 375, nullptr);
+    row("Panel3D3", "Panel3D1", 120, 480, 7215, 495, nullptr);
+    row("Frame3D1", "Panel3D1", 360, 960, 6615, 495, "percentuale di elaborazione dati - attuale");
+    row("Panel3D4", "Panel3D1", 195, 1275, 6945, 345, "");
+    row("Picture1", "Panel3D1", 240, 1320, 6855, 255, nullptr);
+    row("Shape1", "Picture1", 0, 0, 15, 255, nullptr);
+    row("Label1", "Picture1", 0, 0, 6855, 255, "0%");
+    row("Frame3D2", "Panel3D1", 360, 1680, 6615, 495, "percentuale di elaborazione dati - totale");
+    row("Panel3D5", "Panel3D1", 195, 1995, 6945, 345, "");
+    row("Picture5", "Panel3D1", 240, 2040, 6855, 255, nullptr);
+    row("scomp", "Picture5", 0, 0, 15, 255, nullptr);
+    row("pcomp", "Picture5", 0, 0, 6855, 255, "0%");
+    row("Panel3D6", "Panel3D1", 120, 2400, 7215, 495, nullptr);
+    row("SSFrame5", "Panel3D1", 120, 3000, 7215, 735,
+        "Cartella di aggiornamento dell'archivio estrazioni");
+    row("lab_direlab", "SSFrame5", 120, 360, 6495, 255, "");
+    row("CMD_DIRELAB", "SSFrame5", 6720, 240, 375, 375, "&...");
+    row("acq", "Panel3D1", 120, 3840, 7215, 615,
+        "ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO");
+    row("Frame3D4", "Panel3D1", 240, 4560, 6975, 495,
+        "Acquisisci estrazione dai dati presenti in memoria");
+    row("acqtel", "Panel3D1", 120, 4920, 3615, 615, "LOTTO");
+    row("CLIPSUPER", "Panel3D1", 3720, 4920, 3615, 615, "SUPER ENALOTTO");
+    row("AVVIA", "Panel3D1", 120, 5640, 3255, 255, "AVVIA TREVANTO ridotto a icona");
+    row("autoacq", "Panel3D1", 120, 5880, 7095, 255,
+        "ALL'AVVIO DEL PROGRAMMA acquisisci automaticamente i files");
+    row("Frame3D3", "Panel3D1", 120, 6240, 7215, 1335, "Dopo l'aggiornamento dell'archivio");
+    row("chkchiudi", "Frame3D3", 120, 240, 2295, 255, "CHIUDI TREVANTO");
+    row("ELIMINA", "Frame3D3", 120, 480, 2535, 255, "ELIMINA i files obsoleti");
+    row("AVVIAQZ", "Frame3D3", 2760, 240, 4335, 255, "avvia automaticamente QUARZENTO PRO");
+    row("AVVIAF", "Frame3D3", 3240, 480, 3855, 255, "avvia automaticamente KORVANTE");
+    row("AVVIADUNA", "Frame3D3", 3480, 720, 3615, 255, "avvia automaticamente DUNA!");
+    row("AVVIAFLN", "Frame3D3", 2760, 960, 4335, 255, "avvia automaticamente SVOLTARIA");
+  }
+
+  void geometry() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    Setup setup;
+    FORM100 window(AppServices{setup.messages, setup.folders}, setup.working.path());
+    auto* control = window.findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), twips_rect(twips.x(), twips.y(), twips.width(), twips.height()));
+    if (caption.isNull())
+      return;
+    QString shown;
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+      shown = button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(control))
+      shown = frame->title();
+    if (auto* label = qobject_cast<QLabel*>(control))
+      shown = label->text();
+    QCOMPARE(shown, caption);
+  }
+
+  void window_is_fixed_and_named() {
+    Setup setup;
+    FORM100 window(AppServices{setup.messages, setup.folders}, setup.working.path());
+    QCOMPARE(window.windowTitle(), QStringLiteral("TREVANTO ESTRAZIONI 32"));
+    QCOMPARE(window.minimumSize(), QSize(497, 513));
+    QCOMPARE(window.maximumSize(), QSize(497, 513));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window.windowIcon().isNull());
+    QVERIFY(!window.findChild<QTimer*>("Timer1")->isActive());
+  }
+
+  void progress_fills_its_box() {
+    Setup setup;
+    FORM100& window = setup.load();
+    window.progress().show_current_progress(100);
+    QCOMPARE(setup.control("Shape1")->width(), setup.control("Picture1")->width());
+    QCOMPARE(setup.control<QLabel>("Label1")->text(), QStringLiteral("100%"));
+    window.progress().show_total_progress(37);
+    QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("37%"));
+    QCOMPARE(setup.control("scomp")->width(), 37 * 457 / 100);
+    window.progress().show_total_progress(0);
+    QCOMPARE(setup.control("scomp")->width(), 0);
+  }
+
+  void load_data() {
+    QTest::addColumn<QString>("cau");
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("archives");
+    QTest::addColumn<QString>("ticked");
+    QTest::addColumn<QString>("folder");  // "A": the archive folder, "W": the working one
+    QTest::addColumn<QString>("enabled");
+    QTest::addColumn<bool>("timer");
+
+    QTest::newRow("nothing ticked, folder with 00 and SE") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
+                                                           << "\r\n{A}\r\n"
+                                                           << "00 SE"
+                                                           << ""
+                                                           << "A"
+                                                           << "acq acqtel CLIPSUPER" << false;
+    QTest::newRow("True in any case ticks, QZLIGHT ticks AVVIAQZ")
+        << "true\r\nFALSE\r\nTRUE\r\n\r\n"
+        << "QZLIGHT\r\n{A}\r\n"
+        << "10"
+        << "ELIMINA autoacq AVVIAQZ"
+        << "A"
+        << "acq acqtel" << true;
+    QTest::newRow("qzpro in lower case") << "False\r\nFalse\r\nFalse\r\nTrue\r\n"
+                                         << "qzpro\r\n{A}\r\n"
+                                         << "SE"
+                                         << "chkchiudi AVVIAQZ"
+                                         << "A"
+                                         << "acq CLIPSUPER" << false;
+    QTest::newRow("QZPRO32 ticks nothing") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
+                                           << "QZPRO32\r\n{A}\r\n"
+                                           << "00"
+                                           << ""
+                                           << "A"
+                                           << "acq acqtel" << false;
+    QTest::newRow("KORVANTE") << "False\r\nFalse\r\nFalse\r\nFalse"
+                              << "KORVANTE\r\n{A}"
+                              << ""
+                              << "AVVIAF"
+                              << "A"
+                              << "acq" << false;
+    QTest::newRow("DNPRO") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
+                           << "DNPRO\r\n{A}\r\n"
+                           << ""
+                           << "AVVIADUNA"
+                           << "A"
+                           << "acq" << false;
+    QTest::newRow("SV, quoted folder") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
+                                       << "sv\r\n\"{A}\"\r\n"
+                                       << "00"
+                                       << "AVVIAFLN"
+                                       << "A"
+                                       << "acq acqtel" << false;
+    QTest::newRow("empty folder line: working folder") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
+                                                       << "\r\n\r\n"
+                                                       << "00"
+                                                       << ""
+                                                       << "W"
+                                                       << "acq" << false;
+    QTest::newRow("one line only: working folder") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
+                                                   << "SV\r\n"
+                                                   << "00"
+                                                   << "AVVIAFLN"
+                                                   << "W"
+                                                   << "acq" << false;
+    QTest::newRow("folder gone: working folder") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
+                                                 << "\r\n{A}/sparita\r\n"
+                                                 << "00"
+                                                 << ""
+                                                 << "W"
+                                                 << "acq" << false;
+  }
+
+  void load() {
+    QFETCH(QString, cau);
+    QFETCH(QString, config);
+    QFETCH(QString, archives);
+    QFETCH(QString, ticked);
+    QFETCH(QString, folder);
+    QFETCH(QString, enabled);
+    QFETCH(bool, timer);
+
+    Setup setup;
+    setup.working.write("cau", cau.toStdString());
+    setup.working.write("config", with_folder(config, setup.archives));
+    setup.write_archives(archives);
+    FORM100& window = setup.load();
+
+    QVERIFY(setup.messages.shown.empty());
+    for (const char* name : {"autoacq", "AVVIA", "chkchiudi", "ELIMINA", "AVVIAF", "AVVIAQZ",
+                             "AVVIADUNA", "AVVIAFLN"}) {
+      auto* box = setup.control<QCheckBox>(name);
+      const bool expected = ticked.split(' ').contains(QLatin1String(name));
+      QVERIFY2(box->isChecked() == expected, name);
+      QCOMPARE(box->palette().color(QPalette::WindowText), OptionBoxes::caption_colour(expected));
+    }
+    const std::filesystem::path expected_folder =
+        folder == "A" ? setup.archives : setup.working.path();
+    QCOMPARE(window.state().archive_folder, expected_folder);
+    QCOMPARE(setup.control<QLabel>("lab_direlab")->text(),
+             QString::fromStdString(expected_folder.string()));
+    for (const char* name : {"acq", "acqtel", "CLIPSUPER"}) {
+      QVERIFY2(setup.control(name)->isEnabled() == enabled.split(' ').contains(QLatin1String(name)),
+               name);
+    }
+    QCOMPARE(setup.control<QTimer>("Timer1")->isActive(), timer);
+    QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+  }
+
+  void folder_with_a_comma_and_minimised_start() {
+    Setup setup;
+    const auto archives = setup.working / "Lotto, 2026";
+    std::filesystem::create_directory(archives);
+    setup.working.write("cau", "False\r\nTrue\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", "\r\n" + archives.string() + "\r\n");
+    FORM100& window = setup.load();
+    QCOMPARE(window.state().archive_folder, archives);
+    QVERIFY(window.windowState() & Qt::WindowMinimized);
+    QVERIFY(setup.control<QCheckBox>("AVVIA")->isChecked());
+  }
+
+  void strict_failure_data() {
+    QTest::addColumn<QString>("cau");
+    QTest::addColumn<QString>("config");
+    QTest::newRow("no cau") << QString() << "KORVANTE\r\n{A}\r\n";
+    QTest::newRow("no config") << "True\r\nTrue\r\nTrue\r\nTrue\r\n" << QString();
+    QTest::newRow("cau of three lines") << "True\r\nTrue\r\nTrue\r\n"
+                                        << "KORVANTE\r\n{A}\r\n";
+    QTest::newRow("empty cau") << ""
+                               << "KORVANTE\r\n{A}\r\n";
+    QTest::newRow("empty config") << "True\r\nTrue\r\nTrue\r\nTrue\r\n"
+                                  << "";
+  }
+
+  void strict_failure() {
+    QFETCH(QString, cau);
+    QFETCH(QString, config);
+    Setup setup;
+    if (!cau.isNull())
+      setup.working.write("cau", cau.toStdString());
+    if (!config.isNull())
+      setup.working.write("config", with_folder(config, setup.archives));
+    FORM100& window = setup.load();
+
+    QCOMPARE(setup.messages.shown.size(), std::size_t{2});
+    QVERIFY(setup.messages.shown[0] == test::archive_trouble_message());
+    QCOMPARE(setup.messages.shown[1].title, std::string("TREVANTO - RILEVAZIONE ERRORE"));
+    // The window stays as designed.
+    for (auto* box : window.findChildren<QCheckBox*>())
+      QVERIFY(!box->isChecked());
+    QVERIFY(window.state().archive_folder.empty());
+    QVERIFY(setup.control<QLabel>("lab_direlab")->text().isEmpty());
+    for (const char* name : {"acq", "acqtel", "CLIPSUPER"})
+      QVERIFY(setup.control(name)->isEnabled());
+    QVERIFY(!setup.control<QTimer>("Timer1")->isActive());
+
+    // Closing writes both files anew, the folder line empty.
+    window.close();
+    QCOMPARE(setup.working.read("cau"), std::string("False\r\nFalse\r\nFalse\r\nFalse\r\n"));
+    QCOMPARE(setup.working.read("config"), std::string("\r\n\r\n"));
+  }
+
+  void unload_writes_the_settings_byte_for_byte() {
+    Setup setup;
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("QZLIGHT\r\n{A}\r\n", setup.archives));
+    FORM100& window = setup.load();
+    setup.control<QCheckBox>("AVVIA")->setChecked(true);
+    setup.control<QCheckBox>("autoacq")->setChecked(true);
+    window.close();
+    QCOMPARE(setup.working.read("cau"), std::string("False\r\nTrue\r\nTrue\r\nFalse\r\n"));
+    QCOMPARE(setup.working.read("config"), "QZAPRO\r\n" + setup.archives.string() + "\r\n");
+    QVERIFY(!setup.working.exists("cau._2_"));
+  }
+
+  void unload_reports_a_failed_write_and_still_closes() {
+    Setup setup;
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", "\r\n\r\n");
+    FORM100& window = setup.load();
+    window.show();
+    // A folder where the new "cau" should be makes the replacement fail.
+    std::filesystem::remove(setup.working / "cau");
+    std::filesystem::create_directory(setup.working / "cau");
+    test::write_file(setup.working / "cau" / "x", "");
+    QVERIFY(window.close());
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QCOMPARE(setup.messages.shown[0].title, std::string("TREVANTO"));
+    QVERIFY(!window.isVisible());
+  }
+
+  void option_boxes_colour_and_exclude() {
+    Setup setup;
+    setup.load();
+    auto click = [&](const char* name) {
+      auto* box = setup.control<QCheckBox>(name);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+    };
+    // The ticked boxes, and any box whose caption has the wrong colour.
+    auto ticked = [&] {
+      QStringList names;
+      for (auto* box : setup.window->findChildren<QCheckBox*>()) {
+        if (box->isChecked())
+          names << box->objectName();
+        if (box->palette().color(QPalette::WindowText) !=
+            OptionBoxes::caption_colour(box->isChecked())) {
+          names << "wrong colour: " + box->objectName();
+        }
+      }
+      names.sort(Qt::CaseInsensitive);
+      return names.join(' ');
+    };
+    click("AVVIADUNA");
+    QCOMPARE(ticked(), QStringLiteral("AVVIADUNA"));
+    click("AVVIAF");
+    QCOMPARE(ticked(), QStringLiteral("AVVIAF"));
+    setup.control<QCheckBox>("AVVIAFLN")->setChecked(true);
+    QCOMPARE(ticked(), QStringLiteral("AVVIAFLN"));
+    click("AVVIAFLN");
+    QCOMPARE(ticked(), QString());
+    setup.control<QCheckBox>("AVVIAQZ")->setChecked(true);
+    setup.control<QCheckBox>("ELIMINA")->setChecked(true);
+    setup.control<QCheckBox>("chkchiudi")->setChecked(true);
+    QCOMPARE(ticked(), QStringLiteral("AVVIAQZ chkchiudi ELIMINA"));
+    setup.control<QCheckBox>("ELIMINA")->setChecked(false);
+    QCOMPARE(ticked(), QStringLiteral("AVVIAQZ chkchiudi"));
+  }
+
+  void folder_choice_sets_lists_and_buttons() {
+    Setup setup;
+    setup.write_archives("SE");
+    setup.load();
+    setup.folders.answer = setup.archives.string();
+    QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
+    QCOMPARE(setup.folders.titles.back(),
+             std::string("Selezionare la cartella contenente gli archivi"));
+    QCOMPARE(setup.control<QLabel>("lab_direlab")->text(),
+             QString::fromStdString(setup.archives.string()));
+    QVERIFY(setup.control("CLIPSUPER")->isEnabled());
+    QVERIFY(!setup.control("acqtel")->isEnabled());
+    QVERIFY(setup.control("acq")->isEnabled());
+
+    // Cancelling falls back to the working folder, which holds no archive.
+    setup.folders.answer.clear();
+    QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
+    QCOMPARE(setup.window->state().archive_folder, setup.working.path());
+    QVERIFY(!setup.control("CLIPSUPER")->isEnabled());
+    QVERIFY(!setup.control("acqtel")->isEnabled());
+    QVERIFY(setup.control("acq")->isEnabled());
+  }
+
+  void acq_drives_both_bars_and_the_import() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    test::write_file(setup.archives / "a.qze",
+                     update_file({{3, 1, 2024}, {4, 1, 2024}, {5, 1, 2024}}));
+    test::write_file(setup.archives / "b.qze", update_file({{6, 1, 2024}}));
+    FORM100& window = setup.load();
+    QSignalSpy current(&window.progress(), &WindowProgress::currentShown);
+    QSignalSpy total(&window.progress(), &WindowProgress::totalShown);
+
+    QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
+
+    auto values = [](const QSignalSpy& spy) {
+      QList<int> shown;
+      for (const auto& call : spy)
+        shown << call.at(0).toInt();
+      return shown;
+    };
+    QCOMPARE(values(current), (QList<int>{33, 66, 100, 100, 0}));
+    QCOMPARE(values(total), (QList<int>{50, 100, 0}));
+    QCOMPARE(setup.control<QLabel>("Label1")->text(), QStringLiteral("0%"));
+    QCOMPARE(setup.control("scomp")->width(), 0);
+    QCOMPARE(std::filesystem::file_size(setup.archives / "00"), std::uintmax_t{5 * 119});
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QVERIFY(setup.messages.shown[0] == test::success_message());
+  }
+
+  void automatic_import_runs_once() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nTrue\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    test::write_file(setup.archives / "a.qze", update_file({{3, 1, 2024}}));
+    FORM100& window = setup.load();
+    QSignalSpy total(&window.progress(), &WindowProgress::totalShown);
+    // While the closing message is open the user clicks the button again: no second
+    // import may start inside the first.
+    setup.messages.while_open = [&] { QTest::mouseClick(setup.control("acq"), Qt::LeftButton); };
+
+    QVERIFY(setup.control<QTimer>("Timer1")->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(setup.messages.shown.size(), std::size_t{1}, 5000);
+    QVERIFY(!setup.control<QTimer>("Timer1")->isActive());
+    QTest::qWait(2700);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QCOMPARE(total.count(), 2);  // 100% for the one file, then the reset
+    QCOMPARE(std::filesystem::file_size(setup.archives / "SE"), std::uintmax_t{2 * 25});
+  }
+};
+
+}  // namespace trevanto
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  trevanto::Form100Test test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "form100_test.moc"
