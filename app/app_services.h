@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
 
@@ -10,6 +11,7 @@ namespace trevanto {
 struct AppServices {
   MessageBoxes& messages;
   FolderBrowser& folders;
+  Clipboard& clipboard;
 };
 
 }  // namespace trevanto

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "acquire/clipboard_import.h"
 #include "acquire/update_import.h"
 #include "app/app_font.h"
 #include "app/painted_icons.h"
@@ -171,6 +172,8 @@ void FORM100::create_buttons(QWidget* panel) {
   CLIPSUPER_ = make_button(panel, "CLIPSUPER", twips_rect(3720, 4920, 3615, 615),
                            QStringLiteral("SUPER ENALOTTO"), super_enalotto_icon());
   connect(acq_, &QPushButton::clicked, this, &FORM100::acq_Click);
+  connect(acqtel_, &QPushButton::clicked, this, &FORM100::acqtel_Click);
+  connect(CLIPSUPER_, &QPushButton::clicked, this, &FORM100::CLIPSUPER_Click);
 }
 
 void FORM100::create_option_boxes(QWidget* panel) {
@@ -283,9 +286,23 @@ void FORM100::enable_acquisition_buttons() {
   }
 }
 
+ImportHost FORM100::import_host() {
+  return ImportHost{services_.messages, *progress_, pointer_, *finish_};
+}
+
 void FORM100::acq_Click() {
-  ImportHost host{services_.messages, *progress_, pointer_, *finish_};
+  ImportHost host = import_host();
   trevanto::acq_Click(state_, host);
+}
+
+void FORM100::acqtel_Click() {
+  ImportHost host = import_host();
+  trevanto::acqtel_Click(state_, host, services_.clipboard);
+}
+
+void FORM100::CLIPSUPER_Click() {
+  ImportHost host = import_host();
+  trevanto::CLIPSUPER_Click(state_, host, services_.clipboard);
 }
 
 void FORM100::CMD_DIRELAB_Click() {

@@ -38,6 +38,8 @@ class FORM100 : public QWidget {
 
  public slots:
   void acq_Click();
+  void acqtel_Click();
+  void CLIPSUPER_Click();
   void CMD_DIRELAB_Click();
   void Timer1_Timer();
 
@@ -57,6 +59,7 @@ class FORM100 : public QWidget {
   void show_archive_folder(const std::filesystem::path& folder);
   void enable_acquisition_buttons();
   void Form_Unload();
+  ImportHost import_host();
 
   AppServices services_;
   std::filesystem::path working_folder_;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/form100.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_folder_browser.h"
 #include "platform/qt/qt_message_boxes.h"
 
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   try {
     trevanto::QtMessageBoxes messages;
     trevanto::QtFolderBrowser folders;
-    trevanto::FORM100 window({messages, folders}, std::filesystem::current_path());
+    trevanto::QtClipboard clipboard;
+    trevanto::FORM100 window({messages, folders, clipboard}, std::filesystem::current_path());
     messages.set_owner(&window);
     folders.set_owner(&window);
     window.Form_Load();

@@ -2,6 +2,11 @@
 
 #include <optional>
 
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "acquire/clipboard_import.h"
 #include "acquire/closing_message.h"
 #include "acquire/update_import.h"
 #include "archive/archive_error.h"
@@ -24,6 +29,14 @@ Comandi:
               cresce di una unità per ogni estrazione del Lotto inserita. Un file
               non conforme viene segnalato e saltato. I file di aggiornamento non
               vengono cancellati.
+  lotto [FILE]
+              acquisisce le estrazioni del Lotto dal testo di una pagina di
+              risultati (il testo che nella finestra si copia negli appunti),
+              letto da FILE o, senza FILE o con "-", dallo standard input.
+  superenalotto [FILE]
+              lo stesso per le estrazioni del SuperEnalotto.
+              Il testo è letto come UTF-8. Alla fine il riepilogo conta le
+              estrazioni analizzate, inserite e già presenti.
 
 Opzioni:
   --folder CARTELLA  la cartella archivi. Senza questa opzione si usa la cartella
@@ -38,13 +51,29 @@ Sul terminale una riga mostra l'avanzamento.
 Non scrive i file delle impostazioni, non avvia programmi e non cancella file.
 
 Stato di uscita: 0 elaborazione terminata (anche senza novità o con un file
-non conforme), 1 elaborazione interrotta da un errore, 2 comando errato.
+non conforme), 1 elaborazione interrotta da un errore o testo senza alcuna
+estrazione completa, 2 comando errato.
 )";
 
 struct Options {
   std::optional<std::filesystem::path> folder;
   std::string command;
+  std::optional<std::string> text_file;  // lotto and superenalotto only
 };
+
+// A results text read from a file or standard input, handed over as the clipboard.
+class TextSource : public Clipboard {
+ public:
+  explicit TextSource(std::string text) : text_(std::move(text)) {}
+  std::string text() override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+bool takes_text(const std::string& command) {
+  return command == "lotto" || command == "superenalotto";
+}
 
 // Returns an error text when the arguments are wrong; "help" as the command asks for help.
 std::optional<std::string> parse(const std::vector<std::string>& args, Options& options) {
@@ -61,17 +90,24 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
     } else if (arg.starts_with("--folder=")) {
       options.folder = arg.substr(9);
     } else if (arg.starts_with("-")) {
-      return "opzione sconosciuta: " + arg;
+      if (arg != "-")
+        return "opzione sconosciuta: " + arg;
+      if (!takes_text(options.command) || options.text_file)
+        return "argomento in più: " + arg;
+      options.text_file = arg;
     } else if (options.command.empty()) {
       options.command = arg;
+    } else if (takes_text(options.command) && !options.text_file) {
+      options.text_file = arg;
     } else {
       return "argomento in più: " + arg;
     }
   }
   if (options.command.empty())
     return "manca il comando";
-  if (options.command != "update")
+  if (options.command != "update" && !takes_text(options.command)) {
     return "comando sconosciuto: " + options.command;
+  }
   return std::nullopt;
 }
 
@@ -97,7 +133,7 @@ void point_lists_at(HiddenFileLists& lists, const std::filesystem::path& folder)
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
-            std::ostream& out, std::ostream& err, bool out_is_terminal) {
+            std::istream& input, std::ostream& out, std::ostream& err, bool out_is_terminal) {
   Options options;
   if (const auto error = parse(args, options)) {
     err << "trevanto-cli: " << *error << "\nProvare 'trevanto-cli --help'.\n";
@@ -121,6 +157,28 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
 
   ClosingMessageOnly finish(terminal, terminal);
   ImportHost host{terminal, terminal, terminal, finish};
+  if (takes_text(options.command)) {
+    std::string text;
+    const bool from_stdin = !options.text_file || *options.text_file == "-";
+    if (from_stdin) {
+      text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    } else {
+      const std::filesystem::path file = working_folder / *options.text_file;
+      std::ifstream in(file, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!in.is_open() || in.bad()) {
+        terminal.show_message("Impossibile leggere il file \"" + file.string() + "\"", kErrorTitle,
+                              MessageIcon::kExclamation);
+        return kExitFailed;
+      }
+    }
+    TextSource source(std::move(text));
+    const ClipboardImportReport report = options.command == "lotto"
+                                             ? acqtel_Click(state, host, source)
+                                             : CLIPSUPER_Click(state, host, source);
+    terminal.clear_progress();
+    return report.data_message || report.ended_on_error ? kExitFailed : kExitDone;
+  }
   const ImportReport report = acq_Click(state, host);
   terminal.clear_progress();
   for (const auto& tally : report.tallies) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@ inline constexpr int kExitFailed = 1;      // it ended on an error message
 inline constexpr int kExitUsageError = 2;  // the command line was wrong
 
 // Runs trevanto-cli with `args` (without the program name) in `working_folder`, the
-// folder whose "config" names the default archive folder. Messages and counts go to
-// `out`, usage errors to `err`; `out_is_terminal` turns the progress line on.
+// folder whose "config" names the default archive folder. A results text comes from
+// `input` when no file is named. Messages and counts go to `out`, usage errors to
+// `err`; `out_is_terminal` turns the progress line on.
 int run_cli(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
-            std::ostream& out, std::ostream& err, bool out_is_terminal);
+            std::istream& input, std::ostream& out, std::ostream& err, bool out_is_terminal);
 
 }  // namespace trevanto

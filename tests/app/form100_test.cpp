@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "acquire/clipboard_import.h"
 #include "app/twips.h"
 #include "tests/support/draws.h"
 #include "tests/support/fake_host.h"
@@ -35,6 +36,12 @@ class FakeFolderBrowser : public FolderBrowser {
   std::vector<std::string> titles;
 };
 
+class FakeClipboard : public Clipboard {
+ public:
+  std::string text() override { return content; }
+  std::string content;
+};
+
 constexpr DrawDate kStored{2, 1, 2024};
 
 std::string update_file(std::initializer_list<DrawDate> dates) {
@@ -58,6 +65,7 @@ class Form100Test : public QObject {
     std::filesystem::path archives;
     FakeMessageBoxes messages;
     FakeFolderBrowser folders;
+    FakeClipboard clipboard;
     std::unique_ptr<FORM100> window;
 
     Setup() {
@@ -79,7 +87,7 @@ class Form100Test : public QObject {
       }
     }
     FORM100& load() {
-      window = std::make_unique<FORM100>(AppServices{messages, folders}, working.path());
+      window = std::make_unique<FORM100>(AppServices{messages, folders, clipboard}, working.path());
       window->Form_Load();
       return *window;
     }
@@ -148,7 +156,8 @@ class Form100Test : public QObject {
     QFETCH(QRect, twips);
     QFETCH(QString, caption);
     Setup setup;
-    FORM100 window(AppServices{setup.messages, setup.folders}, setup.working.path());
+    FORM100 window(AppServices{setup.messages, setup.folders, setup.clipboard},
+                   setup.working.path());
     auto* control = window.findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->parentWidget()->objectName(), parent);
@@ -167,7 +176,8 @@ class Form100Test : public QObject {
 
   void window_is_fixed_and_named() {
     Setup setup;
-    FORM100 window(AppServices{setup.messages, setup.folders}, setup.working.path());
+    FORM100 window(AppServices{setup.messages, setup.folders, setup.clipboard},
+                   setup.working.path());
     QCOMPARE(window.windowTitle(), QStringLiteral("TREVANTO ESTRAZIONI 32"));
     QCOMPARE(window.minimumSize(), QSize(497, 513));
     QCOMPARE(window.maximumSize(), QSize(497, 513));
@@ -467,6 +477,36 @@ class Form100Test : public QObject {
     QCOMPARE(std::filesystem::file_size(setup.archives / "00"), std::uintmax_t{5 * 119});
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
     QVERIFY(setup.messages.shown[0] == test::success_message());
+  }
+
+  void clipboard_buttons_import_the_copied_text() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    FORM100& window = setup.load();
+    QSignalSpy total(&window.progress(), &WindowProgress::totalShown);
+
+    setup.clipboard.content =
+        "Estrazione del 4 gennaio 2024 4 - 15 - 26 - 37 - 48\nJolly 59\nSuperstar 60\n";
+    QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QCOMPARE(setup.messages.shown[0].text, std::string(kDataMessageText));
+
+    setup.clipboard.content =
+        "Estrazione del 4 gennaio 2024\n4 - 15 - 26 - 37 - 48 - 59\nJolly 60\nSuperstar 61\n";
+    QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{2});
+    QCOMPARE(setup.messages.shown[1].text.substr(0, 36),
+             std::string("Elaborazione avvenuta correttamente."));
+    QCOMPARE(test::read_file(setup.archives / "SE").substr(25),
+             std::string("04GEN20240415263748596061"));
+    QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("0%"));
+    QVERIFY(total.count() >= 2);
+
+    setup.clipboard.content.clear();
+    QTest::mouseClick(setup.control("acqtel"), Qt::LeftButton);
+    QCOMPARE(setup.messages.shown.back().text, std::string(kDataMessageText));
   }
 
   void automatic_import_runs_once() {

@@ -17,9 +17,11 @@ struct CliRun {
   std::string err;
 };
 
-CliRun run(const std::vector<std::string>& args, const std::filesystem::path& working_folder) {
+CliRun run(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
+           const std::string& input = {}) {
+  std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = run_cli(args, working_folder, out, err, false);
+  const int status = run_cli(args, working_folder, in, out, err, false);
   return {status, out.str(), err.str()};
 }
 
@@ -86,10 +88,46 @@ TEST_F(CliUpdate, ExitsWithOneWhenTheImportEndsOnAnError) {
   EXPECT_EQ(missing.status, kExitFailed);
 }
 
+TEST_F(CliUpdate, ReadsResultsTextsFromAFileOrStandardInput) {
+  const std::string lotto_text =
+      "Estrazione del Lotto di giovedì 4 gennaio 2024\n"
+      "BARI 8 25 42 59 76\nCAGLIARI 21 38 55 72 89\nFIRENZE 34 51 68 85 12\n"
+      "GENOVA 47 64 81 8 25\nMILANO 60 77 4 21 38\nNAPOLI 73 90 17 34 51\n"
+      "PALERMO 86 13 30 47 64\nROMA 9 26 43 60 77\nTORINO 22 39 56 73 90\n"
+      "VENEZIA 35 52 69 86 13\nNAZIONALE 48 65 82 9 26";
+  test::write_file(working / "lotto.txt", lotto_text);
+  const CliRun lotto = run({"--folder", archives.string(), "lotto", "lotto.txt"}, working.path());
+  EXPECT_EQ(lotto.status, kExitDone) << lotto.out;
+  EXPECT_EQ(lotto.out,
+            "[TREVANTO] Elaborazione avvenuta correttamente.\n\nEstrazioni analizzate: 1\n"
+            "Estrazioni inserite: 1\nEstrazioni già presenti: 0\n");
+  EXPECT_EQ(std::filesystem::file_size(archives / "00"), 2u * 119);
+
+  const CliRun super =
+      run({"--folder", archives.string(), "superenalotto"}, working.path(),
+          "Concorso del 4/1/2024: 3 - 14 - 22 - 41 - 66 - 80\nJolly 7\nSuperStar 50");
+  EXPECT_EQ(super.status, kExitDone) << super.out;
+  EXPECT_EQ(test::read_file(archives / "SE").substr(25), "04GEN20240314224166800750");
+
+  const CliRun nothing =
+      run({"--folder", archives.string(), "superenalotto", "-"}, working.path(), "nessun numero");
+  EXPECT_EQ(nothing.status, kExitFailed);
+  EXPECT_EQ(nothing.out.rfind("[TREVANTO] ATTENZIONE, i dati presenti in memoria", 0), 0u);
+
+  const CliRun missing =
+      run({"--folder", archives.string(), "lotto", "nessuno.txt"}, working.path());
+  EXPECT_EQ(missing.status, kExitFailed);
+}
+
 TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
   test::TempFolder working;
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"aggiorna"}, {"update", "extra"}, {"--folder"}, {"--verbose", "update"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                {"aggiorna"},
+                                                                {"update", "extra"},
+                                                                {"--folder"},
+                                                                {"--verbose", "update"},
+                                                                {"lotto", "a.txt", "b.txt"},
+                                                                {"update", "-"}}) {
     const CliRun result = run(args, working.path());
     EXPECT_EQ(result.status, kExitUsageError);
     EXPECT_NE(result.err.find("--help"), std::string::npos);

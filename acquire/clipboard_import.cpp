@@ -1,0 +1,162 @@
+#include "acquire/clipboard_import.h"
+
+#include <optional>
+
+#include "acquire/lotto_text.h"
+#include "acquire/super_enalotto_text.h"
+#include "archive/archive_error.h"
+#include "archive/archive_format.h"
+#include "archive/draw_counter.h"
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+class RunningImport {
+ public:
+  explicit RunningImport(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningImport() { flag_ = false; }
+  RunningImport(const RunningImport&) = delete;
+  RunningImport& operator=(const RunningImport&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+struct Target {
+  ArchiveFormat format;
+  std::filesystem::path file;
+  ImportKind kind;
+};
+
+void show_data_message(ImportHost& host) {
+  host.messages.show_message(kDataMessageText, kTitle, MessageIcon::kExclamation);
+}
+
+void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw& draw) {
+  MergeInputs& merge = state.merge;
+  merge.archive_name = format.name;
+  merge.record_length = format.record_length;
+  merge.number_count = format.number_count;
+  merge.new_key = date_key(draw.date);
+  merge.day_text = two_digits(draw.date.day);
+  merge.month_text = std::string(month_code(draw.date.month));
+  merge.year_text = std::to_string(draw.date.year);
+  for (auto& slot : state.numeri)
+    slot.clear();
+  for (std::size_t i = 0; i < draw.numbers.size(); ++i)
+    state.numeri[i + 1] = draw.numbers[i];
+}
+
+// Merges the draws and writes the archive once. Throws ArchiveError when the archive
+// cannot take a draw, after storing the draws that came before it.
+void merge_draws(WindowState& state, ImportHost& host, const Target& target,
+                 const std::vector<TextDraw>& draws) {
+  const bool bump_counter = target.kind == ImportKind::kLottoText && !state.lists.File2.empty();
+  std::optional<ArchiveMerge> merge;
+  std::int64_t added = 0;
+
+  auto store = [&] {
+    if (!merge || merge->pending_count() == 0)
+      return;
+    std::optional<std::int64_t> counter;
+    const std::filesystem::path counter_file = state.lists.File2.first_path();
+    if (bump_counter)
+      counter = read_draw_counter(counter_file);
+    merge->commit();
+    if (counter) {
+      write_draw_counter(counter_file, counter_file.parent_path() / kDrawCounterTemporaryName,
+                         *counter + added);
+    }
+  };
+
+  try {
+    for (const TextDraw& draw : draws) {
+      ++state.counters.estrazioni_analizzate;
+      if (!merge) {
+        merge.emplace(target.file, target.format.record_length);
+        merge->reserve(draws.size());
+      }
+      set_inputs(state, target.format, draw);
+      if (inserisci_estrazione(*merge, state.merge, state.numeri, state.counters,
+                               CountInserted::kYes)) {
+        ++added;
+      }
+      host.progress.show_total_progress(draw.progress);
+    }
+  } catch (const ArchiveError&) {
+    store();
+    throw;
+  }
+  store();
+}
+
+ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
+                                           Clipboard& clipboard, const Target& target) {
+  ClipboardImportReport report;
+  if (state.import_running)
+    return report;
+  RunningImport running(state.import_running);
+  report.started = true;
+
+  state.counters.estrazioni_analizzate = 0;
+  state.counters.estrazioni_inserite = 0;
+  state.counters.estrazioni_presenti = 0;
+  state.counters.archivio_aggiornato = false;
+  try {
+    const std::string text = clipboard.text();
+    if (text.empty()) {
+      report.data_message = true;
+      show_data_message(host);
+      return report;
+    }
+    const std::vector<TextDraw> draws = text.size() > kLargestResultsText ? std::vector<TextDraw>{}
+                                        : target.kind == ImportKind::kLottoText
+                                            ? recognise_lotto_text(text, target.format.wheels)
+                                            : recognise_super_enalotto_text(text);
+    if (draws.empty()) {
+      host.pointer.set_busy(false);
+      report.data_message = true;
+      show_data_message(host);
+      host.progress.show_total_progress(0);
+      return report;
+    }
+
+    merge_draws(state, host, target, draws);
+    if (target.kind == ImportKind::kSuperEnalottoText)
+      host.progress.show_total_progress(100);
+    if (state.counters.archivio_aggiornato && target.kind == ImportKind::kLottoText) {
+      host.finish.aggiorna_ritardi(state);
+    }
+    host.finish.run_after_update_actions(state, target.kind, {});
+  } catch (const std::exception& failure) {
+    report.ended_on_error = true;
+    show_archive_failure(host.messages, failure.what());
+    host.pointer.set_busy(false);
+    host.progress.show_total_progress(0);
+  }
+  return report;
+}
+
+}  // namespace
+
+ClipboardImportReport acqtel_Click(WindowState& state, ImportHost& host, Clipboard& clipboard) {
+  // The ten-wheel archive is the target whenever "00" is not listed, listed or not: a
+  // missing "10" then stops the run as a missing archive.
+  const auto format = *select_lotto_archive(!state.lists.flnaz.empty(), true);
+  const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;
+  const std::filesystem::path file =
+      list.empty() ? state.archive_folder / kLotto10ArchiveName : list.first_path();
+  return run_clipboard_import(state, host, clipboard, Target{format, file, ImportKind::kLottoText});
+}
+
+ClipboardImportReport CLIPSUPER_Click(WindowState& state, ImportHost& host, Clipboard& clipboard) {
+  const FileList& list = state.lists.super;
+  const std::filesystem::path file =
+      list.empty() ? state.archive_folder / kSuperEnalottoArchiveName : list.first_path();
+  return run_clipboard_import(
+      state, host, clipboard,
+      Target{super_enalotto_archive(), file, ImportKind::kSuperEnalottoText});
+}
+
+}  // namespace trevanto

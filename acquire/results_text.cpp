@@ -1,0 +1,102 @@
+#include "acquire/results_text.h"
+
+namespace trevanto {
+namespace {
+
+constexpr int kFirstYear = 1939;
+constexpr int kLastYear = 2099;
+constexpr int kValueCap = 1000000;  // far above any day, month, year or number
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos)
+      return parts;
+    start = end + 1;
+  }
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  std::string result;
+  std::size_t start = 0;
+  std::size_t found = text.find(from);
+  if (found == std::string::npos)
+    return;
+  result.reserve(text.size());
+  for (; found != std::string::npos; found = text.find(from, start)) {
+    result.append(text, start, found - start);
+    result += to;
+    start = found + from.size();
+  }
+  result.append(text, start, std::string::npos);
+  text = std::move(result);
+}
+
+}  // namespace
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_date_character(char c) {
+  return is_digit(c) || c == '/' || c == '-';
+}
+
+int digits_value(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) {
+    if (!is_digit(c))
+      continue;
+    value = value * 10 + (c - '0');
+    if (value > kValueCap)
+      value = kValueCap;
+  }
+  return value;
+}
+
+std::string prepare_results_text(std::string_view text) {
+  std::string prepared(text);
+  for (char& c : prepared) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (int month = 1; month <= 12; ++month) {
+    replace_all(prepared, month_name(month), "/" + two_digits(month) + "/");
+  }
+  if (!prepared.empty() && is_digit(prepared.back()))
+    prepared += '\n';
+  return prepared;
+}
+
+std::optional<DrawDate> read_date_token(std::string_view token) {
+  std::vector<std::string_view> parts = split(token, '-');
+  if (parts.size() == 1)
+    parts = split(token, '/');
+  if (parts.size() != 3)
+    return std::nullopt;
+  for (std::string_view part : parts) {
+    for (char c : part) {
+      if (!is_digit(c))
+        return std::nullopt;  // "9-01/2024" mixes the separators
+    }
+  }
+  const DrawDate date{digits_value(parts[0]), digits_value(parts[1]), digits_value(parts[2])};
+  if (date.year < kFirstYear || date.year > kLastYear)
+    return std::nullopt;
+  if (!is_calendar_date(date.day, date.month, date.year))
+    return std::nullopt;
+  return date;
+}
+
+int text_progress(std::size_t position, std::size_t length) {
+  if (length == 0)
+    return 0;
+  if (position > length)
+    position = length;
+  return static_cast<int>(position * 100 / length);
+}
+
+}  // namespace trevanto

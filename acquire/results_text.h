@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/date_key.h"
+
+namespace trevanto {
+
+// What the clipboard readers share: how a results text is prepared, how a run of date
+// characters becomes a date, and what a recognised draw is.
+
+// The largest text the readers scan; a larger one is refused with the data message.
+inline constexpr std::size_t kLargestResultsText = 16u << 20;  // 16 MiB
+
+// A complete draw found in a text, in text order.
+struct TextDraw {
+  DrawDate date;
+  std::vector<std::string> numbers;  // two-digit texts in record order
+  int progress = 0;  // how far into the text the reader was when the draw was complete
+};
+
+// The text as the readers scan it: letters in upper case (ASCII only; other bytes of
+// the UTF-8 text pass unchanged), every Italian month name between two blanks
+// (" GENNAIO ") replaced by its number between slashes ("/01/"), January first. A
+// text that ends on a digit gets a line end, so a selection that stops right after
+// the last number still closes it.
+std::string prepare_results_text(std::string_view text);
+
+// A run of date characters ("0"-"9", "/", "-") read as day, month and year: split at
+// "-", or at "/" when it holds no "-"; exactly three parts, an empty part counting as
+// 0; the day 1-31, the month 1-12, the year 1939-2099, and a real calendar day.
+std::optional<DrawDate> read_date_token(std::string_view token);
+
+bool is_date_character(char c);
+bool is_digit(char c);
+
+// The value of a run of digits, capped so that no run can overflow it.
+int digits_value(std::string_view digits);
+
+// Whole part of position / length × 100, for the progress bar.
+int text_progress(std::size_t position, std::size_t length);
+
+}  // namespace trevanto

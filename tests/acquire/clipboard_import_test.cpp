@@ -1,0 +1,175 @@
+#include "acquire/clipboard_import.h"
+
+#include "acquire/results_text.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/record_format.h"
+#include "tests/support/draws.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/temp_folder.h"
+
+namespace trevanto {
+namespace {
+
+using test::ShownMessage;
+using test::TempFolder;
+
+class FakeClipboard : public Clipboard {
+ public:
+  std::string text() override { return content; }
+  std::string content;
+};
+
+const char* const kWheelNamesTitle[] = {"Bari",   "Cagliari", "Firenze",  "Genova",
+                                        "Milano", "Napoli",   "Palermo",  "Roma",
+                                        "Torino", "Venezia",  "Nazionale"};
+
+std::string lotto_text(const DrawDate& date, int seed) {
+  std::string text = "Estrazione del Lotto del " + std::to_string(date.day) + "/" +
+                     std::to_string(date.month) + "/" + std::to_string(date.year) + "\n";
+  const auto wheels = test::sample_wheels(seed);
+  for (int w = 0; w < 11; ++w) {
+    text += kWheelNamesTitle[w];
+    for (int k = 0; k < 5; ++k)
+      text += " " + std::to_string(wheels[w][k]);
+    text += "\n";
+  }
+  return text;
+}
+
+std::string super_text(const DrawDate& date, int seed) {
+  const auto n = test::sample_super_enalotto(seed);
+  std::string text = "Concorso del " + std::to_string(date.day) + "-" + std::to_string(date.month) +
+                     "-" + std::to_string(date.year) + "\n";
+  for (int k = 0; k < 6; ++k)
+    text += std::to_string(n[k]) + (k < 5 ? " - " : "\n");
+  return text + "Jolly " + std::to_string(n[6]) + "\nSuperstar " + std::to_string(n[7]) + "\n";
+}
+
+std::string lotto(const DrawDate& date, int seed) {
+  return test::lotto_record(date, test::sample_wheels(seed), 11);
+}
+std::string super(const DrawDate& date, int seed) {
+  return test::super_enalotto_record(date, test::sample_super_enalotto(seed));
+}
+
+std::string summary(int analysed, int inserted, int present) {
+  return "Elaborazione avvenuta correttamente.\r\n\r\nEstrazioni analizzate: " +
+         std::to_string(analysed) + "\r\nEstrazioni inserite: " + std::to_string(inserted) +
+         "\r\nEstrazioni già presenti: " + std::to_string(present);
+}
+
+const ShownMessage kDataMessage{kDataMessageText, "TREVANTO", MessageIcon::kExclamation};
+
+class ClipboardImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.write("00", lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
+    folder.write("SE", super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2));
+    folder.write("14", " 7\r\n");
+  }
+  void point_lists() {
+    for (FileList* list : {&state.lists.File1, &state.lists.File2, &state.lists.dieci,
+                           &state.lists.flnaz, &state.lists.super}) {
+      list->set_folder(folder.path());
+    }
+    state.archive_folder = folder.path();
+  }
+  ClipboardImportReport lotto_import(const std::string& text) {
+    point_lists();
+    clipboard.content = text;
+    return acqtel_Click(state, host.host, clipboard);
+  }
+  ClipboardImportReport super_import(const std::string& text) {
+    point_lists();
+    clipboard.content = text;
+    return CLIPSUPER_Click(state, host.host, clipboard);
+  }
+  const std::vector<ShownMessage>& messages() { return host.fake.messages; }
+
+  TempFolder folder;
+  WindowState state;
+  FakeClipboard clipboard;
+  test::FakeImportHost host;
+};
+
+TEST_F(ClipboardImport, LottoStoresNewDrawsInDateOrderAndCountsTheRest) {
+  lotto_import(lotto_text({4, 1, 2024}, 2) + lotto_text({9, 1, 2024}, 3) +
+               lotto_text({3, 1, 2024}, 4));
+  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({3, 1, 2024}, 4) +
+                                   lotto({4, 1, 2024}, 2) + lotto({9, 1, 2024}, 3));
+  EXPECT_EQ(folder.read("14"), " 9\r\n");
+  EXPECT_EQ(messages(),
+            (std::vector<ShownMessage>{{summary(3, 2, 1), "TREVANTO", MessageIcon::kInformation}}));
+  EXPECT_EQ(host.fake.total.back(), 0);
+  EXPECT_EQ(host.fake.total.size(), 4u);  // one value per draw, then the reset
+}
+
+TEST_F(ClipboardImport, LottoDrawAlreadyStoredChangesNothing) {
+  lotto_import(lotto_text({4, 1, 2024}, 9));
+  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
+  EXPECT_EQ(folder.read("14"), " 7\r\n");
+  EXPECT_EQ(messages().at(0).text, summary(1, 0, 1));
+}
+
+TEST_F(ClipboardImport, LottoIntoTheTenWheelArchive) {
+  std::filesystem::remove(folder / "00");
+  folder.write("10", test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10));
+  lotto_import(lotto_text({9, 1, 2024}, 3));
+  EXPECT_EQ(folder.read("10"), test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10) +
+                                   test::lotto_record({9, 1, 2024}, test::sample_wheels(3), 10));
+}
+
+TEST_F(ClipboardImport, SuperEnalottoStoresTheDrawAndFillsTheBar) {
+  super_import(super_text({9, 1, 2024}, 3));
+  EXPECT_EQ(folder.read("SE"),
+            super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2) + super({9, 1, 2024}, 3));
+  EXPECT_EQ(folder.read("14"), " 7\r\n");
+  EXPECT_EQ(messages().at(0).text, summary(1, 1, 0));
+  EXPECT_EQ(host.fake.total, (std::vector<int>{100, 100, 0}));
+}
+
+TEST_F(ClipboardImport, TextsWithoutACompleteDrawGetTheDataMessage) {
+  for (const std::string& text :
+       {std::string(), std::string("nessuna estrazione qui"),
+        std::string(kLargestResultsText + 1, ' ') + lotto_text({9, 1, 2024}, 3)}) {
+    host.fake.messages.clear();
+    host.fake.total.clear();
+    const auto report = lotto_import(text);
+    EXPECT_TRUE(report.data_message);
+    EXPECT_EQ(messages(), std::vector<ShownMessage>{kDataMessage});
+    // An empty clipboard does not even touch the bar.
+    EXPECT_EQ(host.fake.total, text.empty() ? std::vector<int>{} : std::vector<int>{0});
+  }
+  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
+  super_import("SuperEnalotto: 5 12 33");
+  EXPECT_EQ(messages().back(), kDataMessage);
+}
+
+TEST_F(ClipboardImport, AMissingArchiveStopsWithTheArchiveMessagesNotASummary) {
+  std::filesystem::remove(folder / "00");
+  const auto report = lotto_import(lotto_text({9, 1, 2024}, 3));
+  EXPECT_TRUE(report.ended_on_error);
+  ASSERT_EQ(messages().size(), 2u);
+  EXPECT_EQ(messages()[0], test::archive_trouble_message());
+  EXPECT_EQ(messages()[1].title, "TREVANTO - RILEVAZIONE ERRORE");
+  EXPECT_FALSE(folder.exists("10"));
+  EXPECT_EQ(host.fake.total.back(), 0);
+}
+
+TEST_F(ClipboardImport, DrawsBeforeADamagedRecordStayStored) {
+  // The newest date is sound, an older one is not: a newer draw is stored, the older
+  // one that needs the damaged date stops the run.
+  std::string damaged = super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2) + super({6, 1, 2024}, 3);
+  damaged.replace(25 + 2, 3, "XXX");
+  folder.write("SE", damaged);
+  const auto report = super_import(super_text({9, 1, 2024}, 4) + super_text({3, 1, 2024}, 5));
+  EXPECT_TRUE(report.ended_on_error);
+  EXPECT_EQ(folder.read("SE"), damaged + super({9, 1, 2024}, 4));
+  EXPECT_EQ(messages().at(0), test::archive_trouble_message());
+  EXPECT_EQ(messages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace trevanto
