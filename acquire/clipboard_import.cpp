@@ -51,7 +51,7 @@ void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw&
 // Merges the draws and writes the archive once. Throws ArchiveError when the archive
 // cannot take a draw, after storing the draws that came before it.
 void merge_draws(WindowState& state, ImportHost& host, const Target& target,
-                 const std::vector<TextDraw>& draws) {
+                 const std::vector<TextDraw>& draws, bool& stored) {
   const bool bump_counter = target.kind == ImportKind::kLottoText && !state.lists.File2.empty();
   std::optional<ArchiveMerge> merge;
   std::int64_t added = 0;
@@ -64,6 +64,7 @@ void merge_draws(WindowState& state, ImportHost& host, const Target& target,
     if (bump_counter)
       counter = read_draw_counter(counter_file);
     merge->commit();
+    stored = true;
     if (counter) {
       write_draw_counter(counter_file, counter_file.parent_path() / kDrawCounterTemporaryName,
                          *counter + added);
@@ -103,6 +104,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
   state.counters.estrazioni_inserite = 0;
   state.counters.estrazioni_presenti = 0;
   state.counters.archivio_aggiornato = false;
+  bool stored = false;
   try {
     const std::string text = clipboard.text();
     if (text.empty()) {
@@ -122,7 +124,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
       return report;
     }
 
-    merge_draws(state, host, target, draws);
+    merge_draws(state, host, target, draws, stored);
     if (target.kind == ImportKind::kSuperEnalottoText)
       host.progress.show_total_progress(100);
     if (state.counters.archivio_aggiornato && target.kind == ImportKind::kLottoText) {
@@ -131,6 +133,9 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
     host.finish.run_after_update_actions(state, target.kind, {});
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
+    // Draws stored before the failure stay: the delay files must follow them.
+    if (stored && target.kind == ImportKind::kLottoText)
+      host.finish.aggiorna_ritardi(state);
     show_archive_failure(host.messages, failure.what());
     host.pointer.set_busy(false);
     host.progress.show_total_progress(0);

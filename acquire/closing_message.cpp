@@ -1,5 +1,6 @@
 #include "acquire/closing_message.h"
 
+#include "acquire/delay_rebuild.h"
 #include "acquire/window_state.h"
 
 namespace trevanto {
@@ -21,16 +22,23 @@ std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& 
          "\r\nEstrazioni già presenti: " + std::to_string(counters.estrazioni_presenti);
 }
 
-void ClosingMessageOnly::aggiorna_ritardi(WindowState&) {}
+void ClosingMessageOnly::aggiorna_ritardi(WindowState& state) {
+  trevanto::aggiorna_ritardi(state, messages_);
+}
 
 void ClosingMessageOnly::run_after_update_actions(WindowState& state, ImportKind kind,
                                                   const std::vector<std::string>&) {
-  if (kind == ImportKind::kUpdateFiles)
+  // The update-file import empties both bars before its message; the clipboard
+  // imports show the summary first and then empty the one bar they use.
+  if (kind == ImportKind::kUpdateFiles) {
     progress_.show_current_progress(0);
-  progress_.show_total_progress(0);
+    progress_.show_total_progress(0);
+  }
   if (const auto text = closing_message(kind, state.counters)) {
     messages_.show_message(*text, kTitle, MessageIcon::kInformation);
   }
+  if (kind != ImportKind::kUpdateFiles)
+    progress_.show_total_progress(0);
 }
 
 }  // namespace trevanto

@@ -13,8 +13,9 @@ namespace trevanto {
 // clipboard imports always add the three counts.
 std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters);
 
-// Ends an import without touching settings, companion programs or update files: resets
-// the bars and shows the closing message. The command line finishes this way.
+// Ends an import without touching settings, companion programs or update files: rebuilds
+// the delay files when asked, resets the bars and shows the closing message. The
+// command line finishes this way.
 class ClosingMessageOnly : public ImportFinish {
  public:
   ClosingMessageOnly(MessageBoxes& messages, ProgressDisplay& progress)

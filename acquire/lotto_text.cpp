@@ -38,7 +38,11 @@ std::vector<std::size_t> draw_date_starts(const std::string& text) {
 class LottoReader {
  public:
   LottoReader(std::string_view text, int wheels)
-      : text_(prepare_results_text(text)), wheels_(wheels), date_starts_(draw_date_starts(text_)) {}
+      : text_(prepare_results_text(text)), wheels_(wheels), date_starts_(draw_date_starts(text_)) {
+    for (int w = 0; w < wheels_; ++w) {
+      names_.emplace_back(text_, kWheelNames[static_cast<std::size_t>(w)]);
+    }
+  }
 
   std::vector<TextDraw> read() {
     std::vector<TextDraw> draws;
@@ -85,8 +89,8 @@ class LottoReader {
 
   // A date is the draw's only when no other date stands between it and "BARI": a
   // page's publication date above the draw's own is passed over.
-  bool is_draw_date() const {
-    const std::size_t bari = text_.find(kWheelNames[0], pos_);
+  bool is_draw_date() {
+    const std::size_t bari = names_[0].next(pos_);
     return bari == kNowhere || next_date_start(pos_) > bari;
   }
 
@@ -98,7 +102,7 @@ class LottoReader {
     numbers.reserve(static_cast<std::size_t>(wheels_ * kNumbersPerWheel));
     for (int w = 0; w < wheels_; ++w) {
       const std::string_view name = kWheelNames[static_cast<std::size_t>(w)];
-      const std::size_t found = text_.find(name, pos_);
+      const std::size_t found = names_[static_cast<std::size_t>(w)].next(pos_);
       if (found == kNowhere || found >= limit)
         return std::nullopt;
       pos_ = found + name.size();
@@ -133,6 +137,7 @@ class LottoReader {
   std::string text_;
   int wheels_;
   std::vector<std::size_t> date_starts_;
+  std::vector<ForwardFinder> names_;  // the wheels' names, BARI first
   std::size_t pos_ = 0;
 };
 

@@ -91,6 +91,14 @@ std::optional<DrawDate> read_date_token(std::string_view token) {
   return date;
 }
 
+std::size_t ForwardFinder::next(std::size_t from) {
+  if (!searched_ || (found_ != std::string::npos && found_ < from)) {
+    found_ = text_.find(word_, from);
+    searched_ = true;
+  }
+  return found_;
+}
+
 int text_progress(std::size_t position, std::size_t length) {
   if (length == 0)
     return 0;

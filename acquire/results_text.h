@@ -41,6 +41,21 @@ bool is_digit(char c);
 // The value of a run of digits, capped so that no run can overflow it.
 int digits_value(std::string_view digits);
 
+// Finds a word's next occurrence at or after a position that only moves forward, so
+// looking for it again and again costs one pass over the text in all.
+class ForwardFinder {
+ public:
+  ForwardFinder(const std::string& text, std::string_view word) : text_(text), word_(word) {}
+  // The first occurrence at or after `from`, or std::string::npos.
+  std::size_t next(std::size_t from);
+
+ private:
+  const std::string& text_;
+  std::string_view word_;
+  std::size_t found_ = 0;
+  bool searched_ = false;
+};
+
 // Whole part of position / length × 100, for the progress bar.
 int text_progress(std::size_t position, std::size_t length);
 

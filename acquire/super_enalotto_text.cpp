@@ -132,7 +132,7 @@ class SuperEnalottoReader {
   }
 
   void start_jolly() {
-    const std::size_t found = text_.find(kJollyWord, pos_);
+    const std::size_t found = jolly_words_.next(pos_);
     jolly_found_ = found != std::string::npos;
     if (jolly_found_)
       pos_ = found + kJollyWord.size();
@@ -141,7 +141,7 @@ class SuperEnalottoReader {
   void start_super() {
     if (!jolly_found_)
       return;
-    const std::size_t found = text_.find(kSuperWord, pos_);
+    const std::size_t found = super_words_.next(pos_);
     if (found != std::string::npos)
       pos_ = found + kSuperWord.size();
   }
@@ -173,6 +173,8 @@ class SuperEnalottoReader {
   }
 
   std::string text_;
+  ForwardFinder jolly_words_{text_, kJollyWord};
+  ForwardFinder super_words_{text_, kSuperWord};
   std::size_t pos_ = 0;
   DateTokens tokens_;
   DrawDate date_;

@@ -129,6 +129,9 @@ class UpdateImport {
   UpdateImport(WindowState& state, ImportHost& host, ImportReport& report)
       : state_(state), host_(host), report_(report) {}
 
+  // Whether Lotto draws reached the archive since the delay files were last rebuilt.
+  bool delays_stale() const { return delays_stale_; }
+
   void run() {
     const auto& lists = state_.lists;
     lotto_ = select_lotto_archive(!lists.flnaz.empty(), !lists.dieci.empty());
@@ -141,8 +144,10 @@ class UpdateImport {
       host_.progress.show_total_progress(
           progress_percent(static_cast<long long>(i + 1), static_cast<long long>(files.size())));
     }
-    if (state_.counters.archivio_aggiornato && lotto_)
+    if (state_.counters.archivio_aggiornato && lotto_) {
       host_.finish.aggiorna_ritardi(state_);
+      delays_stale_ = false;
+    }
     host_.finish.run_after_update_actions(state_, ImportKind::kUpdateFiles, report_.imported_files);
   }
 
@@ -189,8 +194,11 @@ class UpdateImport {
           progress_percent(static_cast<long long>(r + 1), static_cast<long long>(record_count)));
     }
 
-    if (lotto && lotto->merge)
+    if (lotto && lotto->merge) {
       commit_lotto(*lotto, lotto_added);
+      if (lotto_added > 0)
+        delays_stale_ = true;
+    }
     if (super_enalotto && super_enalotto->merge)
       super_enalotto->merge->commit();
     report_.imported_files.push_back(name);
@@ -217,6 +225,7 @@ class UpdateImport {
   std::optional<ArchiveFormat> lotto_;
   bool has_super_enalotto_ = false;
   bool has_counter_ = false;
+  bool delays_stale_ = false;
 };
 
 }  // namespace
@@ -230,10 +239,14 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
 
   host.pointer.set_busy(true);
   state.counters.archivio_aggiornato = false;
+  UpdateImport import(state, host, report);
   try {
-    UpdateImport(state, host, report).run();
+    import.run();
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
+    // Draws stored before the failure stay: the delay files must follow them.
+    if (import.delays_stale())
+      host.finish.aggiorna_ritardi(state);
     show_archive_failure(host.messages, failure.what());
   }
   host.pointer.set_busy(false);

@@ -3,6 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
+#include "platform/process_control.h"
 
 namespace trevanto {
 
@@ -12,6 +13,7 @@ struct AppServices {
   MessageBoxes& messages;
   FolderBrowser& folders;
   Clipboard& clipboard;
+  ProcessControl& processes;
 };
 
 }  // namespace trevanto

@@ -116,7 +116,8 @@ FORM100::FORM100(AppServices services, std::filesystem::path working_folder, QWi
   connect(Timer1_, &QTimer::timeout, this, &FORM100::Timer1_Timer);
 
   pointer_.set_window(this);
-  finish_ = std::make_unique<ClosingMessageOnly>(services_.messages, *progress_);
+  finish_ = std::make_unique<AfterUpdateActions>(*options_, working_folder_, services_.messages,
+                                                 *progress_, pointer_, services_.processes);
 }
 
 void FORM100::create_panels(QWidget* panel) {

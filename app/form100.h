@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "acquire/closing_message.h"
 #include "acquire/window_state.h"
+#include "app/after_update_actions.h"
 #include "app/app_services.h"
 #include "app/option_boxes.h"
 #include "app/progress_box.h"
@@ -75,7 +75,7 @@ class FORM100 : public QWidget {
   std::unique_ptr<ProgressBox> current_box_;
   std::unique_ptr<ProgressBox> total_box_;
   QtBusyPointer pointer_;
-  std::unique_ptr<ClosingMessageOnly> finish_;
+  std::unique_ptr<AfterUpdateActions> finish_;
 };
 
 }  // namespace trevanto

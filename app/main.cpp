@@ -8,6 +8,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_folder_browser.h"
 #include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_process_control.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
     trevanto::QtMessageBoxes messages;
     trevanto::QtFolderBrowser folders;
     trevanto::QtClipboard clipboard;
-    trevanto::FORM100 window({messages, folders, clipboard}, std::filesystem::current_path());
+    trevanto::QtProcessControl processes;
+    trevanto::FORM100 window({messages, folders, clipboard, processes},
+                             std::filesystem::current_path());
     messages.set_owner(&window);
     folders.set_owner(&window);
     window.Form_Load();

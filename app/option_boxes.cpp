@@ -20,6 +20,21 @@ std::string companion_token(Companion companion) {
   return {};
 }
 
+std::optional<std::string> next_executable_name(const std::string& name) {
+  static const std::vector<std::vector<std::string>> kRows = {
+      {"KORVANTE", "KORVANTE32"},
+      {"QZAPRO", "QZPRO", "QZLIGHT", "QZPRO32", "QZLIGHT32"},
+      {"DNPRO", "DNBASE", "DNPRO32", "DNBASE32"},
+      {"SV", "SV32"}};
+  for (const auto& row : kRows) {
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+      if (row[i] == name)
+        return row[i + 1];
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Companion> companion_of_token(const std::string& token) {
   std::string upper = token;
   std::transform(upper.begin(), upper.end(), upper.begin(),

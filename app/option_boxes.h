@@ -16,6 +16,11 @@ enum class Companion { kKorvante, kQuarzento, kDuna, kSvoltaria };
 // The token "config" stores for a companion box: "KORVANTE", "QZAPRO", "DNPRO", "SV".
 std::string companion_token(Companion companion);
 
+// The executable name tried after `name` when `name`.EXE is missing, in the rows
+// KORVANTE KORVANTE32 / QZAPRO QZPRO QZLIGHT QZPRO32 QZLIGHT32 / DNPRO DNBASE DNPRO32
+// DNBASE32 / SV SV32; nothing after the last of a row or for a name in no row.
+std::optional<std::string> next_executable_name(const std::string& name);
+
 // The box a stored token ticks (letter case ignored): QZAPRO, QZPRO and QZLIGHT all
 // tick the QUARZENTO box; any other text ticks none.
 std::optional<Companion> companion_of_token(const std::string& token);

@@ -8,6 +8,7 @@
 
 #include "acquire/clipboard_import.h"
 #include "acquire/closing_message.h"
+#include "acquire/delay_rebuild.h"
 #include "acquire/update_import.h"
 #include "archive/archive_error.h"
 #include "cli/terminal_host.h"
@@ -37,6 +38,9 @@ Comandi:
               lo stesso per le estrazioni del SuperEnalotto.
               Il testo è letto come UTF-8. Alla fine il riepilogo conta le
               estrazioni analizzate, inserite e già presenti.
+  delays      ricostruisce i file dei ritardi ("0"..."9", e "10" per la ruota
+              NAZIONALE) dall'archivio del Lotto. update e lotto li
+              ricostruiscono da sé quando inseriscono estrazioni del Lotto.
 
 Opzioni:
   --folder CARTELLA  la cartella archivi. Senza questa opzione si usa la cartella
@@ -105,7 +109,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
   }
   if (options.command.empty())
     return "manca il comando";
-  if (options.command != "update" && !takes_text(options.command)) {
+  if (options.command != "update" && options.command != "delays" && !takes_text(options.command)) {
     return "comando sconosciuto: " + options.command;
   }
   return std::nullopt;
@@ -128,6 +132,23 @@ void point_lists_at(HiddenFileLists& lists, const std::filesystem::path& folder)
   for (FileList* list : {&lists.File1, &lists.File2, &lists.dieci, &lists.flnaz, &lists.super}) {
     list->set_folder(folder);
   }
+}
+
+int rebuild_delays(const WindowState& state, TerminalHost& terminal, std::ostream& out) {
+  if (state.lists.flnaz.empty() && state.lists.dieci.empty()) {
+    terminal.show_message("Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
+                              state.archive_folder.string() + "\".",
+                          kTitle, MessageIcon::kExclamation);
+    return kExitFailed;
+  }
+  const std::vector<std::string> written = aggiorna_ritardi(state, terminal);
+  if (written.empty())
+    return kExitFailed;
+  out << "ritardi aggiornati:";
+  for (const auto& name : written)
+    out << ' ' << name;
+  out << '\n';
+  return kExitDone;
 }
 
 }  // namespace
@@ -179,6 +200,8 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
     terminal.clear_progress();
     return report.data_message || report.ended_on_error ? kExitFailed : kExitDone;
   }
+  if (options.command == "delays")
+    return rebuild_delays(state, terminal, out);
   const ImportReport report = acq_Click(state, host);
   terminal.clear_progress();
   for (const auto& tally : report.tallies) {

@@ -155,3 +155,18 @@ TEST(LottoText, AllElevenWheelsOnOneLine) {
 
 }  // namespace
 }  // namespace trevanto
+
+namespace trevanto {
+namespace {
+
+TEST(LottoText, LargeTextsAreReadInOnePass) {
+  // Dates followed by a BARI but no other wheel: every draw is abandoned, and the
+  // search for the missing wheels must not rescan the rest of the text each time.
+  std::string text = "09/01/2024\n" + kDraw1;
+  while (text.size() < (1u << 20))
+    text += "09/01/2024 Bari 1 2 3 4 5\n";
+  EXPECT_EQ(recognise_lotto_text(text, 11).size(), 1u);
+}
+
+}  // namespace
+}  // namespace trevanto

@@ -75,3 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace trevanto
+
+namespace trevanto {
+namespace {
+
+TEST(SuperEnalottoText, LargeTextsAreReadInOnePass) {
+  // Many draws without the words JOLLY and SUPER: each search for them must not
+  // rescan the rest of the text.
+  std::string text;
+  while (text.size() < (1u << 20))
+    text += "01/01/2000 1 2 3 4 5 6 7 8 ";
+  const auto draws = recognise_super_enalotto_text(text);
+  EXPECT_EQ(draws.size(), text.size() / 27);
+}
+
+}  // namespace
+}  // namespace trevanto

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <functional>
+#include <set>
 
 #include "acquire/clipboard_import.h"
+#include "app/after_update_actions.h"
 #include "app/twips.h"
+#include "platform/qt/qt_process_control.h"
 #include "tests/support/draws.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_folder.h"
@@ -42,6 +46,30 @@ class FakeClipboard : public Clipboard {
   std::string content;
 };
 
+// Knows which executables the archive folder holds; records what it starts.
+class FakeProcessControl : public ProcessControl {
+ public:
+  StartResult start_program(const std::filesystem::path&, const std::string& name) override {
+    tried.push_back(name);
+    if (on_start)
+      on_start();
+    if (broken.count(name))
+      return {StartOutcome::kFailed, "non avviabile"};
+    if (!present.count(name))
+      return {StartOutcome::kMissing, {}};
+    started.push_back(name);
+    return {};
+  }
+  void end_program() override { ended = true; }
+
+  std::set<std::string> present;
+  std::set<std::string> broken;
+  std::vector<std::string> tried;
+  std::vector<std::string> started;
+  std::function<void()> on_start;
+  bool ended = false;
+};
+
 constexpr DrawDate kStored{2, 1, 2024};
 
 std::string update_file(std::initializer_list<DrawDate> dates) {
@@ -66,6 +94,7 @@ class Form100Test : public QObject {
     FakeMessageBoxes messages;
     FakeFolderBrowser folders;
     FakeClipboard clipboard;
+    FakeProcessControl processes;
     std::unique_ptr<FORM100> window;
 
     Setup() {
@@ -87,7 +116,8 @@ class Form100Test : public QObject {
       }
     }
     FORM100& load() {
-      window = std::make_unique<FORM100>(AppServices{messages, folders, clipboard}, working.path());
+      window = std::make_unique<FORM100>(AppServices{messages, folders, clipboard, processes},
+                                         working.path());
       window->Form_Load();
       return *window;
     }
@@ -156,7 +186,7 @@ class Form100Test : public QObject {
     QFETCH(QRect, twips);
     QFETCH(QString, caption);
     Setup setup;
-    FORM100 window(AppServices{setup.messages, setup.folders, setup.clipboard},
+    FORM100 window(AppServices{setup.messages, setup.folders, setup.clipboard, setup.processes},
                    setup.working.path());
     auto* control = window.findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
@@ -176,7 +206,7 @@ class Form100Test : public QObject {
 
   void window_is_fixed_and_named() {
     Setup setup;
-    FORM100 window(AppServices{setup.messages, setup.folders, setup.clipboard},
+    FORM100 window(AppServices{setup.messages, setup.folders, setup.clipboard, setup.processes},
                    setup.working.path());
     QCOMPARE(window.windowTitle(), QStringLiteral("TREVANTO ESTRAZIONI 32"));
     QCOMPARE(window.minimumSize(), QSize(497, 513));
@@ -507,6 +537,148 @@ class Form100Test : public QObject {
     setup.clipboard.content.clear();
     QTest::mouseClick(setup.control("acqtel"), Qt::LeftButton);
     QCOMPARE(setup.messages.shown.back().text, std::string(kDataMessageText));
+  }
+
+  void update_import_ends_as_the_boxes_say() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "true\r\nfalse\r\nfalse\r\nfalse\r\n");  // ELIMINA
+    setup.working.write("config", with_folder("QZAPRO\r\n{A}\r\n", setup.archives));
+    test::write_file(setup.archives / "a.qze", update_file({{3, 1, 2024}}));
+    test::write_file(setup.archives / "x.qze", "not an update file");
+    setup.processes.present = {"QZLIGHT"};
+    std::string cau_at_start, config_at_start;
+    setup.processes.on_start = [&] {
+      cau_at_start = setup.working.read("cau");
+      config_at_start = setup.working.read("config");
+    };
+    setup.load();
+    QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
+
+    QCOMPARE(setup.processes.tried, (std::vector<std::string>{"QZAPRO", "QZPRO", "QZLIGHT"}));
+    QCOMPARE(setup.processes.started, std::vector<std::string>{"QZLIGHT"});
+    // "cau" is saved before the start, "config" after it, naming the program started.
+    QCOMPARE(cau_at_start, std::string("True\r\nFalse\r\nFalse\r\nFalse\r\n"));
+    QCOMPARE(config_at_start, with_folder("QZAPRO\r\n{A}\r\n", setup.archives));
+    QCOMPARE(setup.working.read("config"), with_folder("QZLIGHT\r\n{A}\r\n", setup.archives));
+    // Only the imported file goes; the rejected one keeps its draws for later.
+    QVERIFY(!std::filesystem::exists(setup.archives / "a.qze"));
+    QVERIFY(std::filesystem::exists(setup.archives / "x.qze"));
+    QVERIFY(std::filesystem::exists(setup.archives / "0"));
+    QVERIFY(std::filesystem::exists(setup.archives / "10"));
+    QCOMPARE(setup.messages.shown.size(), std::size_t{2});
+    QCOMPARE(setup.messages.shown[0].text, std::string("Formato file (x.qze) non conforme."));
+    QVERIFY(setup.messages.shown[1] == test::success_message());
+    QVERIFY(!setup.processes.ended);
+  }
+
+  void clipboard_import_saves_before_starting() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "false\r\nfalse\r\nfalse\r\nfalse\r\n");
+    setup.working.write("config", with_folder("QZLIGHT\r\n{A}\r\n", setup.archives));
+    setup.processes.present = {"QZLIGHT"};
+    std::string config_at_start;
+    setup.processes.on_start = [&] { config_at_start = setup.working.read("config"); };
+    setup.load();
+    setup.clipboard.content = "09/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
+    QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    QCOMPARE(config_at_start, with_folder("QZAPRO\r\n{A}\r\n", setup.archives));
+    QCOMPARE(setup.working.read("config"), with_folder("QZAPRO\r\n{A}\r\n", setup.archives));
+    QCOMPARE(setup.working.read("cau"), std::string("False\r\nFalse\r\nFalse\r\nFalse\r\n"));
+    QCOMPARE(setup.processes.started, std::vector<std::string>{"QZLIGHT"});
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QCOMPARE(setup.messages.shown[0].text.substr(0, 36),
+             std::string("Elaborazione avvenuta correttamente."));
+  }
+
+  void missing_program_suppresses_summary_and_closing_data() {
+    QTest::addColumn<bool>("update_files");
+    QTest::newRow("update files") << true;
+    QTest::newRow("clipboard") << false;
+  }
+
+  void missing_program_suppresses_summary_and_closing() {
+    QFETCH(bool, update_files);
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nTrue\r\n");  // CHIUDI TREVANTO
+    const std::string config = with_folder("KORVANTE\r\n{A}\r\n", setup.archives);
+    setup.working.write("config", config);
+    test::write_file(setup.archives / "a.qze", update_file({{3, 1, 2024}}));
+    setup.load();
+    if (update_files) {
+      QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
+    } else {
+      setup.clipboard.content = "09/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
+      QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    }
+    QCOMPARE(setup.processes.tried, (std::vector<std::string>{"KORVANTE", "KORVANTE32"}));
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QCOMPARE(setup.messages.shown[0].text, std::string(kMissingProgramText));
+    QVERIFY(setup.messages.shown[0].icon == MessageIcon::kInformation);
+    QVERIFY(!setup.processes.ended);
+    if (update_files) {
+      // "config" is saved only after a successful start.
+      QCOMPARE(setup.working.read("config"), config);
+    } else {
+      QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("0%"));
+    }
+  }
+
+  void closing_ends_the_program_without_a_message() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nTrue\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    test::write_file(setup.archives / "a.qze", update_file({{3, 1, 2024}}));
+    setup.load();
+    QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
+    QVERIFY(setup.processes.ended);
+    QVERIFY(setup.messages.shown.empty());
+    QVERIFY(setup.processes.tried.empty());
+    QCOMPARE(setup.working.read("cau"), std::string("False\r\nFalse\r\nFalse\r\nTrue\r\n"));
+    QVERIFY(std::filesystem::exists(setup.archives / "a.qze"));
+  }
+
+  void a_program_that_will_not_start_is_reported() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("DNPRO\r\n{A}\r\n", setup.archives));
+    test::write_file(setup.archives / "a.qze", update_file({{3, 1, 2024}}));
+    setup.processes.broken = {"DNPRO"};
+    setup.load();
+    QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{2});
+    QVERIFY(setup.messages.shown[0] == test::archive_trouble_message());
+    QCOMPARE(setup.messages.shown[1].text, std::string("non avviabile"));
+
+    setup.clipboard.content = "09/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
+    QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{3});
+    QCOMPARE(setup.messages.shown[2].title, std::string("TREVANTO - RILEVAZIONE ERRORE"));
+    QCOMPARE(setup.processes.tried, (std::vector<std::string>{"DNPRO", "DNPRO"}));
+  }
+
+  void process_control_finds_starts_and_reports() {
+    test::TempFolder folder;
+    QtProcessControl processes;
+    QCOMPARE(processes.start_program(folder.path(), "KORVANTE").outcome, StartOutcome::kMissing);
+
+    // Found whatever the letter case of its name; it leaves a mark when it runs.
+    folder.write("korvante.exe", "#!/bin/sh\ntouch started\n");
+    std::filesystem::permissions(folder / "korvante.exe", std::filesystem::perms::owner_all);
+    QCOMPARE(processes.start_program(folder.path(), "KORVANTE").outcome, StartOutcome::kStarted);
+    QTRY_VERIFY_WITH_TIMEOUT(folder.exists("started"), 5000);
+
+    // A Windows program needs wine; without it the start fails and says why.
+    folder.write("SV.EXE", "MZ\x90");
+    const StartResult windows = processes.start_program(folder.path(), "SV");
+    if (QStandardPaths::findExecutable("wine").isEmpty()) {
+      QCOMPARE(windows.outcome, StartOutcome::kFailed);
+      QVERIFY(windows.reason.find("wine") != std::string::npos);
+    }
   }
 
   void automatic_import_runs_once() {

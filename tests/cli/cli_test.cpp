@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/settings_files.h"
@@ -117,6 +118,22 @@ TEST_F(CliUpdate, ReadsResultsTextsFromAFileOrStandardInput) {
   const CliRun missing =
       run({"--folder", archives.string(), "lotto", "nessuno.txt"}, working.path());
   EXPECT_EQ(missing.status, kExitFailed);
+}
+
+TEST_F(CliUpdate, RebuildsTheDelayFilesAfterStoringLottoDrawsAndOnRequest) {
+  test::write_file(archives / "a.qze", update({4, 1, 2024}));
+  ASSERT_EQ(run({"--folder", archives.string(), "update"}, working.path()).status, kExitDone);
+  const std::string bari = test::read_file(archives / "0");
+  EXPECT_EQ(std::count(bari.begin(), bari.end(), '\n'), 90);
+  std::filesystem::remove(archives / "0");
+
+  const CliRun delays = run({"--folder", archives.string(), "delays"}, working.path());
+  EXPECT_EQ(delays.status, kExitDone);
+  EXPECT_EQ(delays.out, "ritardi aggiornati: 0 1 2 3 4 5 6 7 8 9 10\n");
+  EXPECT_EQ(test::read_file(archives / "0"), bari);
+
+  test::write_file(archives / "00", "damaged");
+  EXPECT_EQ(run({"--folder", archives.string(), "delays"}, working.path()).status, kExitFailed);
 }
 
 TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/archive_format.h"
+
+namespace trevanto {
+
+// The per-wheel delay files the companion programs read: for each wheel k of the
+// Lotto archive (0 BARI ... 9 VENEZIA, 10 NAZIONALE), a file named "k" in the archive
+// folder holding, for the numbers 1 to 90 in order, how many draws have passed on that
+// wheel since the number last came out ("0" when it is in the newest draw), or "**"
+// when it is in none of the stored draws. Each entry ends with LF; nothing else is in
+// the file.
+
+inline constexpr const char* kDelayTemporaryName = "ritardi._2_";
+
+// The content of one delay file for the given delays (-1 for never drawn).
+std::string format_delay_file(const std::vector<int>& delays);
+
+// Rebuilds the delay files of every wheel of `archive` (its format chosen as for the
+// imports) from the archive file `archive_file`, reading it once, newest record first,
+// and only as far back as it takes to see all 90 numbers of every wheel (or to its
+// first record). Each file is replaced whole. Returns the names written.
+//
+// Throws ArchiveError when the archive cannot be read, its length is not a whole
+// number of records, a number in it is above 90, or a delay file cannot be written;
+// the files written before the failure keep their new content.
+//
+// The eleven-wheel archive's NAZIONALE file is named "10", like the ten-wheel
+// archive: a file "10" that is such an archive is never overwritten.
+std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archive_file,
+                                             const ArchiveFormat& archive);
+
+}  // namespace trevanto
