@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "acquire/draw_confirmation.h"
 #include "acquire/lotto_text.h"
 #include "acquire/super_enalotto_text.h"
+#include "acquire/tolerant_reading.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/draw_counter.h"
@@ -112,10 +114,27 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
       show_data_message(host);
       return report;
     }
-    const std::vector<TextDraw> draws = text.size() > kLargestResultsText ? std::vector<TextDraw>{}
-                                        : target.kind == ImportKind::kLottoText
-                                            ? recognise_lotto_text(text, target.format.wheels)
-                                            : recognise_super_enalotto_text(text);
+    std::vector<TextDraw> draws;
+    if (text.size() <= kLargestResultsText) {
+      draws = target.kind == ImportKind::kLottoText
+                  ? recognise_lotto_text(text, target.format.wheels)
+                  : recognise_super_enalotto_text(text);
+      if (draws.empty() && host.confirmation) {
+        const std::vector<ProposedDraw> proposed =
+            target.kind == ImportKind::kLottoText
+                ? read_lotto_tolerantly(text, target.format.wheels)
+                : read_super_enalotto_tolerantly(text);
+        if (!proposed.empty()) {
+          auto confirmed = host.confirmation->confirm(target.kind, target.format.wheels, proposed);
+          if (!confirmed || confirmed->empty()) {
+            report.cancelled = true;
+            host.progress.show_total_progress(0);
+            return report;
+          }
+          draws = std::move(*confirmed);
+        }
+      }
+    }
     if (draws.empty()) {
       host.pointer.set_busy(false);
       report.data_message = true;

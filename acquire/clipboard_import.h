@@ -15,6 +15,7 @@ inline constexpr const char* kDataMessageText =
 struct ClipboardImportReport {
   bool started = false;         // false when another import was already running
   bool data_message = false;    // the text held no complete draw
+  bool cancelled = false;       // the user stored none of the draws proposed
   bool ended_on_error = false;  // the archive failure messages were shown
 };
 
@@ -26,6 +27,9 @@ struct ClipboardImportReport {
 // stops there with the archive failure messages; draws before it stay stored and no
 // summary is shown. Otherwise the run ends with the after-update actions, whose
 // closing message counts the draws analysed, inserted and already present.
+//
+// When the strict reading finds no complete draw, the tolerant reading runs on the
+// same text, and the draws it finds are stored only as the user confirms them.
 ClipboardImportReport acqtel_Click(WindowState& state, ImportHost& host, Clipboard& clipboard);
 ClipboardImportReport CLIPSUPER_Click(WindowState& state, ImportHost& host, Clipboard& clipboard);
 

@@ -10,6 +10,7 @@
 namespace trevanto {
 
 struct WindowState;
+class DrawConfirmation;
 
 enum class ImportKind { kUpdateFiles, kLottoText, kSuperEnalottoText };
 
@@ -40,6 +41,9 @@ struct ImportHost {
   ProgressDisplay& progress;
   BusyPointer& pointer;
   ImportFinish& finish;
+  // Asked to confirm what the tolerant reading of a results text finds; without it
+  // only the strict reading runs.
+  DrawConfirmation* confirmation = nullptr;
 };
 
 // The two messages that end an import on a run-time failure.

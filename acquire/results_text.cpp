@@ -64,7 +64,10 @@ std::string prepare_results_text(std::string_view text) {
       c = static_cast<char>(c - 'a' + 'A');
   }
   for (int month = 1; month <= 12; ++month) {
-    replace_all(prepared, month_name(month), "/" + two_digits(month) + "/");
+    std::string number = "/";
+    number += two_digits(month);
+    number += '/';
+    replace_all(prepared, month_name(month), number);
   }
   if (!prepared.empty() && is_digit(prepared.back()))
     prepared += '\n';

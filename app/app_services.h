@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquire/draw_confirmation.h"
 #include "platform/clipboard.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
@@ -14,6 +15,8 @@ struct AppServices {
   FolderBrowser& folders;
   Clipboard& clipboard;
   ProcessControl& processes;
+  // Confirms what the tolerant reading of a copied text finds; none: strict reading only.
+  DrawConfirmation* confirmation = nullptr;
 };
 
 }  // namespace trevanto

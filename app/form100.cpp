@@ -288,7 +288,7 @@ void FORM100::enable_acquisition_buttons() {
 }
 
 ImportHost FORM100::import_host() {
-  return ImportHost{services_.messages, *progress_, pointer_, *finish_};
+  return ImportHost{services_.messages, *progress_, pointer_, *finish_, services_.confirmation};
 }
 
 void FORM100::acq_Click() {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/form100.h"
+#include "app/recognised_draws_dialog.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_folder_browser.h"
 #include "platform/qt/qt_message_boxes.h"
@@ -24,8 +25,10 @@ int main(int argc, char** argv) {
     trevanto::QtFolderBrowser folders;
     trevanto::QtClipboard clipboard;
     trevanto::QtProcessControl processes;
-    trevanto::FORM100 window({messages, folders, clipboard, processes},
+    trevanto::QtDrawConfirmation confirmation(messages);
+    trevanto::FORM100 window({messages, folders, clipboard, processes, &confirmation},
                              std::filesystem::current_path());
+    confirmation.set_owner(&window);
     messages.set_owner(&window);
     folders.set_owner(&window);
     window.Form_Load();

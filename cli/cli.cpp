@@ -9,8 +9,10 @@
 #include "acquire/clipboard_import.h"
 #include "acquire/closing_message.h"
 #include "acquire/delay_rebuild.h"
+#include "acquire/results_text.h"
 #include "acquire/update_import.h"
 #include "archive/archive_error.h"
+#include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
 #include "platform/settings_files.h"
 
@@ -42,7 +44,15 @@ Comandi:
               NAZIONALE) dall'archivio del Lotto. update e lotto li
               ricostruiscono da sé quando inseriscono estrazioni del Lotto.
 
+              Se la lettura prevista non trova alcuna estrazione completa, una
+              lettura tollerante prova a riconoscere le pagine di risultati più
+              comuni: quello che trova viene mostrato e inserito solo con --yes.
+
 Opzioni:
+  --yes              (lotto, superenalotto) inserisce le estrazioni trovate dalla
+                     lettura tollerante.
+  --date GG/MM/AAAA  (lotto, superenalotto) la data delle estrazioni il cui
+                     testo non ne riporta una chiara.
   --folder CARTELLA  la cartella archivi. Senza questa opzione si usa la cartella
                      scritta nella seconda riga del file "config" della cartella
                      corrente, altrimenti la cartella corrente.
@@ -63,6 +73,8 @@ struct Options {
   std::optional<std::filesystem::path> folder;
   std::string command;
   std::optional<std::string> text_file;  // lotto and superenalotto only
+  bool yes = false;                      // store what the tolerant reading finds
+  std::optional<DrawDate> date;          // for draws whose text gives no date
 };
 
 // A results text read from a file or standard input, handed over as the clipboard.
@@ -86,6 +98,24 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
     if (arg == "--help" || arg == "-h") {
       options.command = "help";
       return std::nullopt;
+    }
+    if (arg == "--yes") {
+      options.yes = true;
+      continue;
+    }
+    if (arg == "--date" || arg.starts_with("--date=")) {
+      std::string value;
+      if (arg == "--date") {
+        if (i + 1 >= args.size())
+          return "--date vuole una data GG/MM/AAAA";
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      options.date = read_date_token(value);
+      if (!options.date)
+        return "data non valida: " + value + " (scrivere GG/MM/AAAA)";
+      continue;
     }
     if (arg == "--folder") {
       if (i + 1 >= args.size())
@@ -111,6 +141,9 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
     return "manca il comando";
   if (options.command != "update" && options.command != "delays" && !takes_text(options.command)) {
     return "comando sconosciuto: " + options.command;
+  }
+  if ((options.yes || options.date) && !takes_text(options.command)) {
+    return "--yes e --date valgono solo per lotto e superenalotto";
   }
   return std::nullopt;
 }
@@ -194,11 +227,14 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
       }
     }
     TextSource source(std::move(text));
+    CliConfirmation confirmation(out, options.yes, options.date);
+    host.confirmation = &confirmation;
     const ClipboardImportReport report = options.command == "lotto"
                                              ? acqtel_Click(state, host, source)
                                              : CLIPSUPER_Click(state, host, source);
     terminal.clear_progress();
-    return report.data_message || report.ended_on_error ? kExitFailed : kExitDone;
+    return report.data_message || report.ended_on_error || report.cancelled ? kExitFailed
+                                                                            : kExitDone;
   }
   if (options.command == "delays")
     return rebuild_delays(state, terminal, out);

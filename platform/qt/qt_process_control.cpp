@@ -40,9 +40,10 @@ StartResult QtProcessControl::start_program(const std::filesystem::path& folder,
 #else
     const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
     if (wine.isEmpty()) {
-      return {StartOutcome::kFailed,
-              "\"" + program.first_path().string() +
-                  "\" è un programma per Windows: per avviarlo serve wine, che non è installato."};
+      std::string reason = "\"";
+      reason += program.first_path().string();
+      reason += "\" è un programma per Windows: per avviarlo serve wine, che non è installato.";
+      return {StartOutcome::kFailed, reason};
     }
     started = QProcess::startDetached(wine, {path}, working);
 #endif

@@ -1,5 +1,6 @@
 #include "acquire/clipboard_import.h"
 
+#include "acquire/draw_confirmation.h"
 #include "acquire/results_text.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,54 @@ TEST_F(ClipboardImport, DrawsBeforeADamagedRecordStayStored) {
   EXPECT_EQ(folder.read("SE"), damaged + super({9, 1, 2024}, 4));
   EXPECT_EQ(messages().at(0), test::archive_trouble_message());
   EXPECT_EQ(messages().size(), 2u);
+}
+
+// Answers the confirmation as a user would: all proposed draws, a typed date where the
+// text gave none; or a cancel.
+class FakeConfirmation : public DrawConfirmation {
+ public:
+  std::optional<std::vector<TextDraw>> confirm(ImportKind, int,
+                                               const std::vector<ProposedDraw>& draws) override {
+    shown = draws;
+    if (cancel)
+      return std::nullopt;
+    std::vector<TextDraw> confirmed;
+    for (const auto& draw : draws) {
+      confirmed.push_back(TextDraw{draw.date.value_or(typed), draw.numbers, 100});
+    }
+    return confirmed;
+  }
+  std::vector<ProposedDraw> shown;
+  DrawDate typed{9, 1, 2024};
+  bool cancel = false;
+};
+
+TEST_F(ClipboardImport, WhatOnlyTheTolerantReadingFindsIsStoredOnceConfirmed) {
+  FakeConfirmation confirmation;
+  host.host.confirmation = &confirmation;
+  // SuperStar written after a full stop: the strict reading finds nothing.
+  const std::string text = "Concorso di oggi: 5 – 12 – 33 – 47 – 60 – 88. Jolly: 9. Superstar: 71.";
+  const auto report = super_import(text);
+  EXPECT_FALSE(report.data_message);
+  ASSERT_EQ(confirmation.shown.size(), 1u);
+  EXPECT_EQ(confirmation.shown[0].date, std::nullopt);
+  EXPECT_EQ(folder.read("SE"),
+            super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2) + "09GEN20240512334760880971");
+  EXPECT_EQ(messages().at(0).text, summary(1, 1, 0));
+
+  confirmation.cancel = true;
+  host.fake.messages.clear();
+  const auto cancelled = super_import(text.substr(0, text.size() - 3) + "72.");
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(host.fake.total.back(), 0);
+  EXPECT_EQ(folder.read("SE").size(), 3u * 25);
+
+  // Nothing for the tolerant reading either: the data message, and nothing is asked.
+  confirmation.shown.clear();
+  super_import("nessuna estrazione");
+  EXPECT_TRUE(confirmation.shown.empty());
+  EXPECT_EQ(messages().back(), kDataMessage);
 }
 
 }  // namespace

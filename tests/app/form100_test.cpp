@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "acquire/clipboard_import.h"
 #include "app/after_update_actions.h"
+#include "app/recognised_draws_dialog.h"
 #include "app/twips.h"
 #include "platform/qt/qt_process_control.h"
 #include "tests/support/draws.h"
@@ -679,6 +681,60 @@ class Form100Test : public QObject {
       QCOMPARE(windows.outcome, StartOutcome::kFailed);
       QVERIFY(windows.reason.find("wine") != std::string::npos);
     }
+  }
+
+  void recognised_draws_dialog_needs_a_date_for_each_draw_kept() {
+    FakeMessageBoxes messages;
+    const std::vector<std::string> numbers = {"05", "12", "33", "47", "60", "88", "09", "71"};
+    const std::vector<ProposedDraw> proposed = {{DrawDate{14, 1, 2016}, numbers},
+                                                {std::nullopt, numbers}};
+    RecognisedDrawsDialog dialog(ImportKind::kSuperEnalottoText, 0, proposed, messages);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Estrazioni riconosciute"));
+    QCOMPARE(dialog.findChild<QLineEdit*>("date1")->text(), QStringLiteral("14/01/2016"));
+    auto* insert = dialog.findChild<QPushButton*>("Inserisci");
+
+    insert->click();  // the second draw has no date yet
+    QCOMPARE(messages.shown.size(), std::size_t{1});
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.confirmed().empty());
+
+    dialog.findChild<QLineEdit*>("date2")->setText("31/02/2016");
+    insert->click();
+    QCOMPARE(messages.shown.size(), std::size_t{2});
+
+    dialog.findChild<QLineEdit*>("date2")->setText("16/1/2016");
+    dialog.findChild<QCheckBox*>("include1")->setChecked(false);
+    insert->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.confirmed().size(), std::size_t{1});
+    QVERIFY(dialog.confirmed()[0].date == (DrawDate{16, 1, 2016}));
+    QVERIFY(dialog.confirmed()[0].numbers == numbers);
+  }
+
+  void clipboard_text_read_tolerantly_goes_through_the_dialog() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    QtDrawConfirmation confirmation(setup.messages);
+    setup.window = std::make_unique<FORM100>(
+        AppServices{setup.messages, setup.folders, setup.clipboard, setup.processes, &confirmation},
+        setup.working.path());
+    setup.window->Form_Load();
+    // The dialog is modal: answer it as soon as it shows.
+    QTimer::singleShot(200, [&] {
+      auto* dialog = qobject_cast<RecognisedDrawsDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialog->findChild<QLineEdit*>("date1")->setText("09/01/2024");
+      dialog->findChild<QPushButton*>("Inserisci")->click();
+    });
+    setup.clipboard.content = "Numeri: 5 – 12 – 33 – 47 – 60 – 88. Jolly: 9. SuperStar: 71.";
+    QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    QCOMPARE(test::read_file(setup.archives / "SE").substr(25),
+             std::string("09GEN20240512334760880971"));
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QCOMPARE(setup.messages.shown[0].text.substr(0, 36),
+             std::string("Elaborazione avvenuta correttamente."));
   }
 
   void automatic_import_runs_once() {

@@ -136,6 +136,29 @@ TEST_F(CliUpdate, RebuildsTheDelayFilesAfterStoringLottoDrawsAndOnRequest) {
   EXPECT_EQ(run({"--folder", archives.string(), "delays"}, working.path()).status, kExitFailed);
 }
 
+TEST_F(CliUpdate, ToleratedDrawsAreStoredOnlyWithYes) {
+  const std::string text = "I numeri di oggi: 3 – 14 – 22 – 41 – 66 – 80. Jolly: 7. Superstar: 50.";
+  const std::string stored = test::read_file(archives / "SE");
+  const CliRun shown = run({"--folder", archives.string(), "superenalotto"}, working.path(), text);
+  EXPECT_EQ(shown.status, kExitFailed);
+  EXPECT_EQ(shown.out,
+            "[Estrazioni riconosciute] La lettura tollerante del testo ha riconosciuto 1 "
+            "estrazione:\n  1) data: (mancante)  03 14 22 41 66 80  Jolly 07  SuperStar 50\n"
+            "Nessuna estrazione inserita: per inserirle ripetere il comando con --yes.\n");
+  EXPECT_EQ(test::read_file(archives / "SE"), stored);
+
+  const CliRun no_date =
+      run({"--folder", archives.string(), "superenalotto", "--yes"}, working.path(), text);
+  EXPECT_EQ(no_date.status, kExitFailed);
+  EXPECT_EQ(test::read_file(archives / "SE"), stored);
+
+  const CliRun yes =
+      run({"--folder", archives.string(), "--yes", "--date", "4/1/2024", "superenalotto"},
+          working.path(), text);
+  EXPECT_EQ(yes.status, kExitDone) << yes.out;
+  EXPECT_EQ(test::read_file(archives / "SE"), stored + "04GEN20240314224166800750");
+}
+
 TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
   test::TempFolder working;
   for (const auto& args : std::vector<std::vector<std::string>>{{},
@@ -144,7 +167,10 @@ TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
                                                                 {"--folder"},
                                                                 {"--verbose", "update"},
                                                                 {"lotto", "a.txt", "b.txt"},
-                                                                {"update", "-"}}) {
+                                                                {"update", "-"},
+                                                                {"update", "--yes"},
+                                                                {"lotto", "--date", "31/02/2024"},
+                                                                {"lotto", "--date"}}) {
     const CliRun result = run(args, working.path());
     EXPECT_EQ(result.status, kExitUsageError);
     EXPECT_NE(result.err.find("--help"), std::string::npos);

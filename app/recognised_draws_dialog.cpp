@@ -1,0 +1,140 @@
+#include "app/recognised_draws_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+QString date_text(const DrawDate& date) {
+  return QString::fromStdString(two_digits(date.day) + "/" + two_digits(date.month) + "/" +
+                                std::to_string(date.year));
+}
+
+QString numbers_text(ImportKind kind, int wheels, const std::vector<std::string>& numbers) {
+  QString text;
+  if (kind == ImportKind::kLottoText) {
+    for (int w = 0; w < wheels; ++w) {
+      text += QString::fromLatin1(kWheelNames[static_cast<std::size_t>(w)].data(),
+                                  static_cast<int>(kWheelNames[static_cast<std::size_t>(w)].size()))
+                  .leftJustified(11);
+      for (int k = 0; k < kNumbersPerWheel; ++k) {
+        text += QString::fromStdString(numbers[static_cast<std::size_t>(w * kNumbersPerWheel + k)]);
+        text += k + 1 < kNumbersPerWheel ? QStringLiteral(" ") : QString();
+      }
+      if (w + 1 < wheels)
+        text += '\n';
+    }
+    return text;
+  }
+  for (int k = 0; k < 6; ++k)
+    text += QString::fromStdString(numbers[static_cast<std::size_t>(k)]) + ' ';
+  return text + QStringLiteral("  Jolly %1   SuperStar %2")
+                    .arg(QString::fromStdString(numbers[6]), QString::fromStdString(numbers[7]));
+}
+
+}  // namespace
+
+RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
+                                             const std::vector<ProposedDraw>& draws,
+                                             MessageBoxes& messages, QWidget* parent)
+    : QDialog(parent), kind_(kind), draws_(draws), messages_(messages) {
+  setObjectName("EstrazioniRiconosciute");
+  setWindowTitle(QStringLiteral("Estrazioni riconosciute"));
+  setModal(true);
+
+  auto* intro = new QLabel(
+      QStringLiteral("Il testo copiato non è nella forma abituale, ma TREVANTO vi ha "
+                     "riconosciuto %1. Controllate i numeri, scrivete la data dove manca "
+                     "(GG/MM/AAAA) e premete «Inserisci». Togliete la spunta alle estrazioni "
+                     "da non inserire.")
+          .arg(draws.size() == 1 ? QStringLiteral("un'estrazione")
+                                 : QStringLiteral("%1 estrazioni").arg(draws.size())));
+  intro->setWordWrap(true);
+
+  auto* list = new QWidget;
+  auto* list_layout = new QVBoxLayout(list);
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    auto* box = new QGroupBox(QStringLiteral("Estrazione %1").arg(i + 1));
+    auto* grid = new QGridLayout(box);
+    Row row{new QCheckBox(QStringLiteral("Inserisci questa estrazione")), new QLineEdit};
+    row.include->setChecked(true);
+    row.include->setObjectName(QStringLiteral("include%1").arg(i + 1));
+    row.date->setObjectName(QStringLiteral("date%1").arg(i + 1));
+    row.date->setPlaceholderText(QStringLiteral("GG/MM/AAAA"));
+    row.date->setMaxLength(10);
+    if (draws[i].date)
+      row.date->setText(date_text(*draws[i].date));
+    auto* numbers = new QLabel(numbers_text(kind, wheels, draws[i].numbers));
+    numbers->setFont(fixed);
+    numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(row.include, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Data:")), 1, 0);
+    grid->addWidget(row.date, 1, 1);
+    grid->addWidget(numbers, 2, 0, 1, 2);
+    list_layout->addWidget(box);
+    rows_.push_back(row);
+  }
+  list_layout->addStretch();
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(list);
+  scroll->setWidgetResizable(true);
+  scroll->setMinimumSize(420, kind == ImportKind::kLottoText ? 360 : 200);
+
+  auto* buttons = new QDialogButtonBox;
+  auto* insert = buttons->addButton(QStringLiteral("Inserisci"), QDialogButtonBox::AcceptRole);
+  auto* cancel = buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+  insert->setObjectName("Inserisci");
+  cancel->setObjectName("Annulla");
+  insert->setDefault(true);
+  connect(insert, &QPushButton::clicked, this, &RecognisedDrawsDialog::insert_clicked);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(intro);
+  layout->addWidget(scroll);
+  layout->addWidget(buttons);
+}
+
+void RecognisedDrawsDialog::insert_clicked() {
+  std::vector<TextDraw> confirmed;
+  const std::size_t ticked = static_cast<std::size_t>(std::count_if(
+      rows_.begin(), rows_.end(), [](const Row& row) { return row.include->isChecked(); }));
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (!rows_[i].include->isChecked())
+      continue;
+    const auto date = typed_draw_date(rows_[i].date->text().toStdString(), kind_);
+    if (!date) {
+      messages_.show_message("Scrivere la data dell'estrazione " + std::to_string(i + 1) +
+                                 " nella forma GG/MM/AAAA (per esempio 09/01/2024).",
+                             "TREVANTO", MessageIcon::kExclamation);
+      rows_[i].date->setFocus();
+      return;
+    }
+    confirmed.push_back(TextDraw{*date, draws_[i].numbers,
+                                 static_cast<int>((confirmed.size() + 1) * 100 / ticked)});
+  }
+  confirmed_ = std::move(confirmed);
+  accept();
+}
+
+std::optional<std::vector<TextDraw>> QtDrawConfirmation::confirm(
+    ImportKind kind, int wheels, const std::vector<ProposedDraw>& draws) {
+  RecognisedDrawsDialog dialog(kind, wheels, draws, messages_, owner_);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return dialog.confirmed();
+}
+
+}  // namespace trevanto

@@ -1,0 +1,54 @@
+#include "cli/cli_confirmation.h"
+
+#include <iomanip>
+
+#include "archive/record_format.h"
+
+namespace trevanto {
+
+std::string date_text(const DrawDate& date) {
+  return two_digits(date.day) + "/" + two_digits(date.month) + "/" + std::to_string(date.year);
+}
+
+std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
+    ImportKind kind, int wheels, const std::vector<ProposedDraw>& draws) {
+  out_ << "[Estrazioni riconosciute] La lettura tollerante del testo ha riconosciuto "
+       << draws.size() << (draws.size() == 1 ? " estrazione:" : " estrazioni:") << '\n';
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const ProposedDraw& draw = draws[i];
+    out_ << "  " << i + 1 << ") data: " << (draw.date ? date_text(*draw.date) : "(mancante)");
+    if (kind == ImportKind::kLottoText) {
+      out_ << '\n';
+      for (int w = 0; w < wheels; ++w) {
+        out_ << "     " << std::left << std::setw(10) << kWheelNames[static_cast<std::size_t>(w)];
+        for (int k = 0; k < kNumbersPerWheel; ++k) {
+          out_ << ' ' << draw.numbers[static_cast<std::size_t>(w * kNumbersPerWheel + k)];
+        }
+        out_ << '\n';
+      }
+    } else {
+      out_ << "  ";
+      for (int k = 0; k < 6; ++k)
+        out_ << draw.numbers[static_cast<std::size_t>(k)] << ' ';
+      out_ << " Jolly " << draw.numbers[6] << "  SuperStar " << draw.numbers[7] << '\n';
+    }
+  }
+  if (!yes_) {
+    out_ << "Nessuna estrazione inserita: per inserirle ripetere il comando con --yes.\n";
+    return std::nullopt;
+  }
+  std::vector<TextDraw> confirmed;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const std::optional<DrawDate> date = draws[i].date ? draws[i].date : date_;
+    if (!date) {
+      out_ << "Manca la data dell'estrazione " << i + 1
+           << ": indicarla con --date GG/MM/AAAA. Nessuna estrazione inserita.\n";
+      return std::nullopt;
+    }
+    confirmed.push_back(
+        TextDraw{*date, draws[i].numbers, static_cast<int>((i + 1) * 100 / draws.size())});
+  }
+  return confirmed;
+}
+
+}  // namespace trevanto

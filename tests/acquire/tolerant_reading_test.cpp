@@ -1,0 +1,227 @@
+#include "acquire/tolerant_reading.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/record_format.h"
+#include "tests/support/temp_folder.h"
+
+namespace trevanto {
+namespace {
+
+// Real draws from the shipped history, so the fixtures carry real numbers.
+std::string real_record(const std::string& archive, int length, const std::string& date) {
+  const std::string history = test::read_file(test::real_archive(archive));
+  for (std::size_t at = 0; at < history.size(); at += static_cast<std::size_t>(length)) {
+    if (history.compare(at, date.size(), date) == 0)
+      return history.substr(at, length);
+  }
+  throw std::runtime_error("no draw of " + date);
+}
+
+std::vector<std::string> numbers_of(const std::string& record) {
+  std::vector<std::string> numbers;
+  for (std::size_t at = kDateTextLength; at < record.size(); at += 2) {
+    numbers.push_back(record.substr(at, 2));
+  }
+  return numbers;
+}
+
+// A number as pages print it: "2", not "02".
+std::string plain(const std::string& two_digits) {
+  return std::to_string(std::stoi(two_digits));
+}
+
+const char* const kNames[] = {"Bari",    "Cagliari", "Firenze", "Genova",  "Milano",   "Napoli",
+                              "Palermo", "Roma",     "Torino",  "Venezia", "Nazionale"};
+
+// The wheels of a record, one line each, with a prefix, separator and optional padding.
+std::string wheel_lines(const std::string& record, const std::string& prefix,
+                        const std::string& separator, bool padded, std::vector<int> order = {}) {
+  if (order.empty())
+    order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const auto numbers = numbers_of(record);
+  std::string text;
+  for (int w : order) {
+    text += prefix + kNames[w];
+    for (int k = 0; k < 5; ++k) {
+      const std::string& n = numbers[w * 5 + k];
+      text += (k == 0 ? std::string(": ") : separator) + (padded ? n : plain(n));
+    }
+    text += "\n\n";
+  }
+  return text;
+}
+
+const std::string kOct7 = real_record("00", 119, "07OTT2025");
+const std::string kNov3 = real_record("00", 119, "03NOV2016");
+const std::string kDec27 = real_record("00", 119, "27DIC2019");
+const std::string kJan10 = real_record("00", 119, "10GEN2026");
+
+struct LottoPage {
+  const char* shows;
+  std::string text;
+  std::string record;            // the draw it must propose ("" for none)
+  std::optional<DrawDate> date;  // the date it may propose
+};
+
+class TolerantLottoPages : public ::testing::TestWithParam<LottoPage> {};
+
+TEST_P(TolerantLottoPages, ProposesTheDrawAndOnlyAClearDate) {
+  const LottoPage& page = GetParam();
+  const auto draws = read_lotto_tolerantly(page.text, 11);
+  if (page.record.empty()) {
+    EXPECT_TRUE(draws.empty());
+    return;
+  }
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].numbers, numbers_of(page.record));
+  EXPECT_EQ(draws[0].date, page.date);
+}
+
+const std::string kProse =
+    "Il Lotto si gioca su una delle 10 ruote - Bari, Cagliari, Firenze, Genova, Milano, "
+    "Napoli, Palermo, Roma, Torino e Venezia - a cui si aggiunge la ruota Nazionale: si "
+    "scelgono i numeri tra l'1 e il 90. L'estrazione è alle 19:30.\n";
+
+std::string without(std::string text, const std::string& line_start) {
+  const auto at = text.find(line_start);
+  return text.erase(at, text.find('\n', at) + 1 - at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TolerantLottoPages,
+    ::testing::Values(
+        LottoPage{"bullets and dashes, prose naming the wheels, 10eLotto, a final digit",
+                  "Pubblicato l'8 ottobre 2025\n" + kProse +
+                      "Estrazione del Lotto di martedì 7 ottobre 2025\n\n" +
+                      wheel_lines(kOct7, "- ", " - ", false) +
+                      "10eLotto: 2 - 5 - 6 - 15 - 20 - 21 - 22 - 23 - 33 - 35 - 40 - 42 - 43 - "
+                      "46 - 52 - 53 - 57 - 60 - 71 - 79\nNumero Oro: 22\nDoppio Oro: 22 79",
+                  kOct7, DrawDate{7, 10, 2025}},
+        LottoPage{"Nazionale first in a table with pipes",
+                  "Estrazione del Lotto n°132 del 03/11/2016\n" +
+                      wheel_lines(kNov3, "| ", " | ", true, {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+                  kNov3, DrawDate{3, 11, 2016}},
+        LottoPage{"a link to the next draw above the draw's own date",
+                  "Estrazione del Lotto di venerdì 27 dicembre 2019\n"
+                  "(estrazione del 28 dicembre 2019)\n" +
+                      wheel_lines(kDec27, "", "  ", true),
+                  kDec27, DrawDate{27, 12, 2019}},
+        LottoPage{"the previous draw named without a year",
+                  "Le estrazioni di venerdì 9 gennaio\n\nsabato 10 gennaio 2026\n" +
+                      wheel_lines(kJan10, "• ", ".", false),
+                  kJan10, DrawDate{10, 1, 2026}},
+        LottoPage{"no date at all", "Estrazione del giovedì, numeri di ieri sera\n" +
+                                        wheel_lines(kOct7, "", " ", false),
+                  kOct7, std::nullopt},
+        LottoPage{"a weekday that does not match leaves the date empty",
+                  "lunedì 7 ottobre 2025\n" + wheel_lines(kOct7, "", " ", false), kOct7,
+                  std::nullopt},
+        LottoPage{"two different dates leave it empty",
+                  "giovedì 12 novembre 2020: risultati del 7 ottobre 2025.\n" +
+                      wheel_lines(kOct7, "", " ", false),
+                  kOct7, std::nullopt},
+        LottoPage{"a wheel missing: nothing", without(wheel_lines(kOct7, "", " ", false), "Roma"),
+                  "", std::nullopt},
+        LottoPage{"a wheel with six numbers: nothing",
+                  [] {
+                    std::string text = wheel_lines(kOct7, "", " ", false);
+                    text.insert(text.find('\n', text.find("Milano")), " 17");
+                    return text;
+                  }(),
+                  "", std::nullopt}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* c = info.param.shows; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+      return name;
+    });
+
+TEST(TolerantLotto, AllWheelsOnOneLineAndSeveralDrawsInTextOrder) {
+  std::string line;
+  for (char c : wheel_lines(kDec27, "", " ", false))
+    line += c == '\n' ? ' ' : c;
+  const std::string text =
+      "27/12/2019 " + line + "\n\n10/01/2026\n" + wheel_lines(kJan10, "", " ", false);
+  const auto draws = read_lotto_tolerantly(text, 11);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].numbers, numbers_of(kDec27));
+  EXPECT_EQ(draws[0].date, (DrawDate{27, 12, 2019}));
+  EXPECT_EQ(draws[1].numbers, numbers_of(kJan10));
+  EXPECT_EQ(draws[1].date, (DrawDate{10, 1, 2026}));
+}
+
+TEST(TolerantLotto, TheTenWheelArchiveNeedsNoNazionale) {
+  const std::string text = without(wheel_lines(kOct7, "", " ", false), "Nazionale");
+  const auto draws = read_lotto_tolerantly(text, 10);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].numbers.size(), 50u);
+  EXPECT_TRUE(read_lotto_tolerantly(text, 11).empty());
+}
+
+// SuperEnalotto -----------------------------------------------------------------
+
+const std::string kFeb3 = real_record("SE", 25, "03FEB2018");   // 1 8 19 28 34 87, 43, 11
+const std::string kMar27 = real_record("SE", 25, "27MAR2021");  // 16 19 41 72 78 82, 70, 46
+
+struct SuperPage {
+  const char* shows;
+  std::string text;
+  std::string record;
+  std::optional<DrawDate> date;
+};
+
+class TolerantSuperEnalottoPages : public ::testing::TestWithParam<SuperPage> {};
+
+TEST_P(TolerantSuperEnalottoPages, ProposesTheDrawAndOnlyAClearDate) {
+  const SuperPage& page = GetParam();
+  const auto draws = read_super_enalotto_tolerantly(page.text);
+  if (page.record.empty()) {
+    EXPECT_TRUE(draws.empty());
+    return;
+  }
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].numbers, numbers_of(page.record));
+  EXPECT_EQ(draws[0].date, page.date);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TolerantSuperEnalottoPages,
+    ::testing::Values(
+        SuperPage{"en dashes, labels with colons and full stops, amounts around",
+                  "Jackpot da 121,3 milioni: vinti 1.150.947,88 euro in via Flaminia 181 "
+                  "(concorso n° 114, punti 5+1).\nEstrazione di sabato 3 febbraio 2018\n"
+                  "I numeri vincenti: 1 – 8 – 19 – 28 – 34 – 87. Numero Jolly: 43. Superstar: 11.\n"
+                  "Prossima estrazione martedì 6 febbraio.",
+                  kFeb3, DrawDate{3, 2, 2018}},
+        SuperPage{"commas ending in e, SuperStar after a dash",
+                  "sabato 3 febbraio 2018\n1, 8, 19, 28, 34 e 87, numero Jolly 43; numero "
+                  "Superstar – 11",
+                  kFeb3, DrawDate{3, 2, 2018}},
+        SuperPage{"SuperStar before Jolly, commas with and without blanks",
+                  "Estrazione del 27 marzo 2021 (10 settembre 2008)\n"
+                  "16, 19, 41,72, 78,82 Superstar: 46. Jolly: 70.",
+                  kMar27, DrawDate{27, 3, 2021}},
+        SuperPage{"hyphens with a dangling one, no year in the date",
+                  "SuperEnalotto di sabato 27 marzo\n16-19-41-72-78-82-\nJolly 70 e SuperStar 46",
+                  kMar27, std::nullopt},
+        SuperPage{"a publication date is not the draw's",
+                  "Pubblicato il 28 Marzo 2021 - 20:42\n16 19 41 72 78 82\nNUMERO JOLLY: 70\n"
+                  "SUPERSTAR: 46",
+                  kMar27, std::nullopt},
+        SuperPage{"a Jolly among the six: nothing", "16 19 41 72 78 82 Jolly 78 Superstar 46", "",
+                  std::nullopt},
+        SuperPage{"seven numbers in a row: nothing", "16 19 41 72 78 82 5 Jolly 70 Superstar 46",
+                  "", std::nullopt},
+        SuperPage{"numbers on separate lines: nothing",
+                  "16\n19\n41\n72\n78\n82\nJolly 70 Superstar 46", "", std::nullopt},
+        SuperPage{"no SuperStar: nothing", "20, 36, 39, 41, 72, 76, con il Jolly 88", "",
+                  std::nullopt}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* c = info.param.shows; *c; ++c)
+        name += std::isalnum(*c) ? *c : '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace trevanto
