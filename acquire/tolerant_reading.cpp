@@ -19,6 +19,8 @@ constexpr std::size_t kWheelGap = 600;
 // How far after the six numbers the Jolly and SuperStar labels are looked for.
 constexpr std::size_t kLabelTokens = 16;
 constexpr std::size_t kLabelBytes = 200;
+// How much of a date's line before it is read for parentheses and announcing words.
+constexpr std::size_t kLineContext = 200;
 
 // A run of letters (a word) or of digits (a number) of the text.
 struct Token {
@@ -170,8 +172,13 @@ class TextReader {
   std::optional<DrawDate> date_before(std::size_t begin, std::size_t floor) const {
     const std::size_t start = std::max(floor, begin > kDateWindow ? begin - kDateWindow : 0);
     std::optional<DrawDate> found;
-    for (const FoundDate& date : dates_) {
-      if (date.begin < start || date.end > begin || date.excluded)
+    // The dates stand in text order: only those of the window are looked at.
+    auto first =
+        std::lower_bound(dates_.begin(), dates_.end(), start,
+                         [](const FoundDate& date, std::size_t at) { return date.begin < at; });
+    for (auto it = first; it != dates_.end() && it->begin < begin; ++it) {
+      const FoundDate& date = *it;
+      if (date.end > begin || date.excluded)
         continue;
       if (date.doubtful || (found && !(*found == date.date)))
         return std::nullopt;
@@ -213,8 +220,10 @@ class TextReader {
   // In parentheses on its line (a link, a related article), or after words that make
   // it a publication date or another draw's date.
   bool announced_otherwise(std::size_t begin) const {
-    const std::size_t line = text_.rfind('\n', begin);
-    const std::size_t line_start = line == std::string_view::npos ? 0 : line + 1;
+    // Only the last stretch of its line counts: a long line is not searched back whole.
+    const std::size_t from = begin > kLineContext ? begin - kLineContext : 0;
+    const std::size_t line = text_.substr(from, begin - from).rfind('\n');
+    const std::size_t line_start = line == std::string_view::npos ? from : from + line + 1;
     const std::string_view before = text_.substr(line_start, begin - line_start);
     if (std::count(before.begin(), before.end(), '(') >
         std::count(before.begin(), before.end(), ')')) {

@@ -225,3 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace trevanto
+
+namespace trevanto {
+namespace {
+
+TEST(TolerantReading, LargeTextsAreReadInOnePass) {
+  // One long line of dates and draws: nothing may be searched again for every draw.
+  std::string text;
+  const std::string draw = "sabato 1 gennaio 2000: 1 - 2 - 3 - 4 - 5 - 6. Jolly 7 Superstar 8 ";
+  while (text.size() < (1u << 20))
+    text += draw;
+  EXPECT_EQ(read_super_enalotto_tolerantly(text).size(), text.size() / draw.size());
+  EXPECT_TRUE(read_lotto_tolerantly(text, 11).empty());
+}
+
+}  // namespace
+}  // namespace trevanto
