@@ -106,7 +106,13 @@ class LottoReader {
       if (found == kNowhere || found >= limit)
         return std::nullopt;
       pos_ = found + name.size();
-      if (!read_five_numbers(numbers, limit))
+      // A wheel's numbers stand before the next wheel's name: a name in prose ("Bari,
+      // Cagliari, ...") or a wheel short of numbers never borrows the next one's.
+      std::size_t numbers_end = limit;
+      if (w + 1 < wheels_) {
+        numbers_end = std::min(numbers_end, names_[static_cast<std::size_t>(w + 1)].next(pos_));
+      }
+      if (!read_five_numbers(numbers, numbers_end))
         return std::nullopt;
     }
     return numbers;

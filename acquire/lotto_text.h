@@ -15,8 +15,9 @@ namespace trevanto {
 // the archive (BARI ... VENEZIA, and NAZIONALE for the eleven-wheel archive) is looked
 // for, in this order, from where the previous one ended; the first five numbers after
 // its name are its numbers, whatever separates them. A number outside 1-90, a wheel
-// name missing, a wheel or number only found after the next date of the text, or the
-// end of the text abandons the draw: the reading stops there when no draw was
+// name missing, a wheel or number only found after the next date of the text, a wheel
+// whose five numbers do not all stand before the next wheel's name, or the end of the
+// text abandons the draw: the reading stops there when no draw was
 // complete yet, and otherwise goes on from the point of failure.
 //
 // `text` is the raw text; `wheels` is 11 or 10. Draws come in text order, each with

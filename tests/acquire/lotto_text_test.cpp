@@ -110,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "09/01/2024\n" + kDraw1 + "11/01/2024\n" + without_wheel(kDraw2, "Roma") +
                       "13/01/2024\n" + wheels_text(3),
                   {{20240109, 1}, {20240113, 3}}},
+        LottoCase{"prose naming the wheels does not lend them numbers",
+                  "Estrazione del 09/01/2024: si gioca su Bari, Cagliari, Firenze, Genova, "
+                  "Milano, Napoli, Palermo, Roma, Torino, Venezia e Nazionale, tra l'1 e il 90, "
+                  "alle 19:30.\n" +
+                      kDraw1,
+                  {}},
+        LottoCase{"a wheel short of numbers does not borrow the next wheel's",
+                  [] {
+                    std::string text = "09/01/2024\n" + kDraw1;
+                    const auto end = text.find('\n', text.find("Genova"));
+                    text.erase(text.rfind(' ', end), end - text.rfind(' ', end));
+                    return text;
+                  }(),
+                  {}},
         LottoCase{"eleven-wheel archive needs NAZIONALE",
                   "09/01/2024\n" + without_wheel(kDraw1, "Nazionale"),
                   {}}),
