@@ -4,6 +4,7 @@
 
 #include "acquire/draw_confirmation.h"
 #include "acquire/lotto_text.h"
+#include "acquire/running_import.h"
 #include "acquire/super_enalotto_text.h"
 #include "acquire/tolerant_reading.h"
 #include "archive/archive_error.h"
@@ -13,17 +14,6 @@
 
 namespace trevanto {
 namespace {
-
-class RunningImport {
- public:
-  explicit RunningImport(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RunningImport() { flag_ = false; }
-  RunningImport(const RunningImport&) = delete;
-  RunningImport& operator=(const RunningImport&) = delete;
-
- private:
-  bool& flag_;
-};
 
 struct Target {
   ArchiveFormat format;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <optional>
 
+#include "acquire/running_import.h"
 #include "acquire/update_file.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
@@ -11,18 +12,6 @@
 
 namespace trevanto {
 namespace {
-
-// Clears the running flag however the import ends.
-class RunningImport {
- public:
-  explicit RunningImport(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RunningImport() { flag_ = false; }
-  RunningImport(const RunningImport&) = delete;
-  RunningImport& operator=(const RunningImport&) = delete;
-
- private:
-  bool& flag_;
-};
 
 std::vector<std::uint8_t> read_update_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

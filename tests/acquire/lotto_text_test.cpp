@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include "archive/record_format.h"
 #include "tests/support/draws.h"
 
@@ -127,12 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         LottoCase{"eleven-wheel archive needs NAZIONALE",
                   "09/01/2024\n" + without_wheel(kDraw1, "Nazionale"),
                   {}}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.shows; *c; ++c)
-        name += std::isalnum(*c) ? *c : '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST(LottoText, NumbersOutsideOneToNinetyAbandonTheDraw) {
   std::string text = "09/01/2024\n" + kDraw1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace trevanto {
 namespace {
 
@@ -66,12 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Prossimo concorso: 16/01/2016.\nEstrazione del 14/01/2016\n"
                   "05 12 33 47 60 88\nJOLLY 9\nSUPER 71\n",
                   {{20160114, kExample}}}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.shows; *c; ++c)
-        name += std::isalnum(*c) ? *c : '_';
-      return name;
-    });
+    test::CaseName());
 
 }  // namespace
 }  // namespace trevanto

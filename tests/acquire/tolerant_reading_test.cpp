@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include "archive/record_format.h"
 #include "tests/support/temp_folder.h"
 
@@ -130,11 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return text;
                   }(),
                   "", std::nullopt}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.shows; *c; ++c) name += std::isalnum(*c) ? *c : '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST(TolerantLotto, AllWheelsOnOneLineAndSeveralDrawsInTextOrder) {
   std::string line;
@@ -216,12 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "16\n19\n41\n72\n78\n82\nJolly 70 Superstar 46", "", std::nullopt},
         SuperPage{"no SuperStar: nothing", "20, 36, 39, 41, 72, 76, con il Jolly 88", "",
                   std::nullopt}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.shows; *c; ++c)
-        name += std::isalnum(*c) ? *c : '_';
-      return name;
-    });
+    test::CaseName());
 
 }  // namespace
 }  // namespace trevanto

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include <map>
 
 #include "archive/archive_error.h"
@@ -117,12 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kJan18, kJan12, kJan4, kJan2, kJan12, kJan16, kJan9},
                   {Outcome::kAppended, Outcome::kAppended, Outcome::kInserted, Outcome::kInserted,
                    Outcome::kAlreadyPresent, Outcome::kAppended, Outcome::kAlreadyPresent}}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.shows; *c; ++c)
-        name += std::isalnum(*c) ? *c : '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST(ArchiveMerge, AppendReadsOnlyTheNewestDateOfAnyArchive) {
   // A damaged record anywhere but at the end is never looked at by a newer draw.
