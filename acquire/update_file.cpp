@@ -1,5 +1,6 @@
 #include "acquire/update_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace trevanto {
@@ -84,6 +85,15 @@ bool decode_record(const std::uint8_t* bytes, UpdateRecord& record) {
   return decode_lotto(bytes, record.lotto) && decode_super_enalotto(bytes, record.super_enalotto);
 }
 
+// Whether a record half carries no draw or a sound one, without decoding it.
+bool half_conforms(const std::uint8_t* date_bytes, const std::uint8_t* numbers, int count) {
+  if (is_blank_date(date_bytes))
+    return true;
+  if (!decode_date(date_bytes))
+    return false;
+  return std::all_of(numbers, numbers + count, [](std::uint8_t n) { return valid_number(n); });
+}
+
 }  // namespace
 
 int somma_cifre(int number, int limit) {
@@ -104,9 +114,13 @@ bool update_file_conforms(std::span<const std::uint8_t> bytes) {
   if (bytes.size() % kUpdateRecordLength != 0)
     return false;
   for (std::size_t offset = 0; offset < bytes.size(); offset += kUpdateRecordLength) {
-    UpdateRecord record;
-    if (!decode_record(bytes.data() + offset, record))
+    const std::uint8_t* record = bytes.data() + offset;
+    if (!half_conforms(record + kUpdateLottoDateOffset, record + kUpdateLottoBlocksOffset,
+                       kAllWheels * kNumbersPerWheel) ||
+        !half_conforms(record + kUpdateSuperEnalottoOffset,
+                       record + kUpdateSuperEnalottoNumbersOffset, kSuperEnalottoNumbers)) {
       return false;
+    }
   }
   return true;
 }

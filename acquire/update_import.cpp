@@ -93,7 +93,8 @@ bool merge_draw(WindowState& state, ImportReport& report, ArchiveTarget& target,
 
 // A byte of 0-90 as its two-digit text, written into the slot's own storage.
 void set_number_text(std::string& slot, int number) {
-  slot.resize(2);
+  if (slot.size() != 2)
+    slot.resize(2);
   slot[0] = static_cast<char>('0' + number / 10);
   slot[1] = static_cast<char>('0' + number % 10);
 }

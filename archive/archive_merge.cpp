@@ -119,8 +119,11 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
   const std::size_t start = new_bytes_.size();
   new_bytes_.resize(start + length);
   char* out = std::copy(date_text.begin(), date_text.end(), new_bytes_.data() + start);
-  for (const auto& number : numbers)
-    out = std::copy(number.begin(), number.end(), out);
+  // Numbers are two characters each: copied by hand, not by a library call apiece.
+  for (const auto& number : numbers) {
+    for (char c : number)
+      *out++ = c;
+  }
   if (*position < record_count_) {
     needs_rewrite_ = true;
     return Outcome::kInserted;
