@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "giovedì 12 novembre 2020: risultati del 7 ottobre 2025.\n" +
                       wheel_lines(kOct7, "", " ", false),
                   kOct7, std::nullopt},
+        LottoPage{"a selection ending at the last digit",
+                  "Estrazione del 07/10/2025\n" + [] {
+                    std::string text = wheel_lines(kOct7, "", " ", true);
+                    return text.substr(0, text.find_last_not_of('\n') + 1);
+                  }(),
+                  kOct7, DrawDate{7, 10, 2025}},
         LottoPage{"a wheel missing: nothing", without(wheel_lines(kOct7, "", " ", false), "Roma"),
                   "", std::nullopt},
         LottoPage{"a wheel with six numbers: nothing",
