@@ -134,8 +134,9 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
     const std::filesystem::path file = folder / name;
     if (name == kLotto10ArchiveName && is_ten_wheel_archive(file))
       continue;
+    // Delay files are rebuilt from the archive whenever needed: whole, not flushed.
     replace_file(file, folder / kDelayTemporaryName,
-                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays));
+                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kNone);
     written.push_back(name);
   }
   return written;

@@ -98,8 +98,9 @@ std::string system_reason(int error_number) {
   return std::generic_category().message(error_number);
 }
 
-ReplacementFile::ReplacementFile(std::filesystem::path temporary, std::filesystem::path target)
-    : temporary_(std::move(temporary)), target_(std::move(target)) {
+ReplacementFile::ReplacementFile(std::filesystem::path temporary, std::filesystem::path target,
+                                 Flush flush)
+    : temporary_(std::move(temporary)), target_(std::move(target)), flush_(flush) {
   descriptor_ = open_for_writing(temporary_, true);
   if (descriptor_ < 0)
     fail("Impossibile creare il file", temporary_, errno);
@@ -135,7 +136,7 @@ void ReplacementFile::flush_buffer() {
 
 void ReplacementFile::commit() {
   flush_buffer();
-  if (flush_to_disk(descriptor_) != 0) {
+  if (flush_ == Flush::kToDisk && flush_to_disk(descriptor_) != 0) {
     const int error = errno;
     discard();
     fail("Scrittura non riuscita nel file", temporary_, error);
@@ -155,12 +156,13 @@ void ReplacementFile::commit() {
         "Impossibile sostituire il file \"" + target_.string() + "\": " + error.message(), target_);
   }
   committed_ = true;
-  flush_folder(target_.parent_path());
+  if (flush_ == Flush::kToDisk)
+    flush_folder(target_.parent_path());
 }
 
 void replace_file(const std::filesystem::path& target, const std::filesystem::path& temporary,
-                  std::string_view bytes) {
-  ReplacementFile file(temporary, target);
+                  std::string_view bytes, Flush flush) {
+  ReplacementFile file(temporary, target, flush);
   file.write(bytes);
   file.commit();
 }
