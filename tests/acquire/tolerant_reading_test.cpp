@@ -12,7 +12,9 @@ namespace {
 
 // Real draws from the shipped history, so the fixtures carry real numbers.
 std::string real_record(const std::string& archive, int length, const std::string& date) {
-  const std::string history = test::read_file(test::real_archive(archive));
+  static const std::string lotto = test::read_file(test::real_archive("00"));
+  static const std::string super = test::read_file(test::real_archive("SE"));
+  const std::string& history = archive == "00" ? lotto : super;
   for (std::size_t at = 0; at < history.size(); at += static_cast<std::size_t>(length)) {
     if (history.compare(at, date.size(), date) == 0)
       return history.substr(at, length);
