@@ -98,6 +98,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
   state.counters.archivio_aggiornato = false;
   bool stored = false;
   try {
+    state.lists.refresh();
     const std::string text = clipboard.text();
     if (text.empty()) {
       report.data_message = true;

@@ -123,6 +123,9 @@ class UpdateImport {
   bool delays_stale() const { return delays_stale_; }
 
   void run() {
+    // The lists show the folder as it is now: update files dropped in while the program
+    // was open are imported, and those deleted after an earlier import are gone.
+    state_.lists.refresh();
     const auto& lists = state_.lists;
     lotto_ = select_lotto_archive(!lists.flnaz.empty(), !lists.dieci.empty());
     has_super_enalotto_ = !lists.super.empty();

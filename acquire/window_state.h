@@ -15,6 +15,16 @@ struct HiddenFileLists {
   FileList dieci{"10"};     // ten-wheel Lotto archive
   FileList flnaz{"00"};     // eleven-wheel Lotto archive
   FileList super{"SE"};     // SuperEnalotto archive
+
+  // Takes a fresh look at the folder the lists show, so an import sees the update
+  // files dropped in since, and no longer lists the ones it deleted. Lists not yet
+  // pointed at a folder stay empty. Throws ArchiveError when the folder cannot be read.
+  void refresh() {
+    for (FileList* list : {&File1, &File2, &dieci, &flnaz, &super}) {
+      if (!list->folder().empty())
+        list->set_folder(list->folder());
+    }
+  }
 };
 
 // The state the steps of an import share, owned by the window (or by the command

@@ -219,6 +219,19 @@ TEST_F(UpdateImport, AFailedWriteLeavesArchivesAndCounterAsTheyWere) {
   EXPECT_EQ(messages().at(0), test::archive_trouble_message());
 }
 
+TEST_F(UpdateImport, SeesTheFolderAsItIsWhenItStarts) {
+  import();  // the lists are pointed at the folder, which holds no update file yet
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  acq_Click(state, host.host);
+  EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 5));
+
+  // A file deleted since is no longer looked for.
+  std::filesystem::remove(folder / "a.qze");
+  host.fake.messages.clear();
+  EXPECT_FALSE(acq_Click(state, host.host).ended_on_error);
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(UpdateImport, DoesNotStartWhileAnotherImportRuns) {
   folder.write("a.qze", update(kNew1, kNew1, 5));
   state.import_running = true;
