@@ -59,6 +59,17 @@ struct ArchiveTarget {
   std::optional<ArchiveMerge> merge;
   std::size_t tally = 0;           // index into the report's tallies
   std::size_t expected_draws = 0;  // at most one per update record
+  // This file's counts, added to the report once its draws are really written.
+  std::int64_t inserted = 0;
+  std::int64_t present = 0;
+
+  void commit(ImportReport& report) {
+    if (!merge)
+      return;
+    merge->commit();
+    report.tallies[tally].inserted += inserted;
+    report.tallies[tally].present += present;
+  }
 
   // The archive is opened (and checked) when the first draw for it comes.
   ArchiveMerge& open(ImportReport& report) {
@@ -75,19 +86,18 @@ struct ArchiveTarget {
 bool merge_draw(WindowState& state, ImportReport& report, ArchiveTarget& target,
                 const DrawDate& date, CountInserted count_inserted) {
   ArchiveMerge& merge = target.open(report);
-  ArchiveTally& tally = report.tallies[target.tally];
   // Older than the first draw on record: counted as present, never written.
   if (date_key(date) < kEarliestDateKey) {
     ++state.counters.estrazioni_presenti;
-    ++tally.present;
+    ++target.present;
     return false;
   }
   set_merge_date(state.merge, target.format, date);
   if (inserisci_estrazione(merge, state.merge, state.numeri, state.counters, count_inserted)) {
-    ++tally.inserted;
+    ++target.inserted;
     return true;
   }
-  ++tally.present;
+  ++target.present;
   return false;
 }
 
@@ -193,7 +203,7 @@ class UpdateImport {
         delays_stale_ = true;
     }
     if (super_enalotto && super_enalotto->merge)
-      super_enalotto->merge->commit();
+      super_enalotto->commit(report_);
     report_.imported_files.push_back(name);
   }
 
@@ -205,7 +215,7 @@ class UpdateImport {
     const std::filesystem::path counter_file = state_.lists.File2.first_path();
     if (has_counter_ && added > 0)
       counter = read_draw_counter(counter_file);
-    lotto.merge->commit();
+    lotto.commit(report_);
     if (counter) {
       write_draw_counter(counter_file, counter_file.parent_path() / kDrawCounterTemporaryName,
                          *counter + added);

@@ -193,6 +193,10 @@ TEST_F(UpdateImport, DrawsOfFilesDoneBeforeAFailureStayStored) {
   EXPECT_EQ(folder.read("00"), stored_00 + lotto(kNew1, 5));
   EXPECT_EQ(folder.read("14"), " 42\r\n");
   EXPECT_EQ(report.imported_files, std::vector<std::string>{"a.qze"});
+  // The counts tell only what was written: b.qze's Lotto draw was not.
+  ASSERT_EQ(report.tallies.size(), 1u);
+  EXPECT_EQ(report.tallies[0].archive_name, "00");
+  EXPECT_EQ(report.tallies[0].inserted, 1);
   // The delay files follow the draws that stayed stored.
   EXPECT_EQ(folder.read("0").substr(0, 3), "**\n");
   EXPECT_TRUE(folder.exists("10"));
