@@ -4,12 +4,12 @@
 
 #include "acquire/draw_confirmation.h"
 #include "acquire/lotto_text.h"
+#include "acquire/merge_steps.h"
 #include "acquire/running_import.h"
 #include "acquire/super_enalotto_text.h"
 #include "acquire/tolerant_reading.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
-#include "archive/draw_counter.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
@@ -26,14 +26,7 @@ void show_data_message(ImportHost& host) {
 }
 
 void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw& draw) {
-  MergeInputs& merge = state.merge;
-  merge.archive_name = format.name;
-  merge.record_length = format.record_length;
-  merge.number_count = format.number_count;
-  merge.new_key = date_key(draw.date);
-  merge.day_text = two_digits(draw.date.day);
-  merge.month_text = std::string(month_code(draw.date.month));
-  merge.year_text = std::to_string(draw.date.year);
+  set_merge_inputs(state.merge, format, draw.date);
   for (auto& slot : state.numeri)
     slot.clear();
   for (std::size_t i = 0; i < draw.numbers.size(); ++i)
@@ -44,23 +37,17 @@ void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw&
 // cannot take a draw, after storing the draws that came before it.
 void merge_draws(WindowState& state, ImportHost& host, const Target& target,
                  const std::vector<TextDraw>& draws, bool& stored) {
-  const bool bump_counter = target.kind == ImportKind::kLottoText && !state.lists.File2.empty();
+  const bool bump_counter = target.kind == ImportKind::kLottoText;
   std::optional<ArchiveMerge> merge;
   std::int64_t added = 0;
 
   auto store = [&] {
     if (!merge || merge->pending_count() == 0)
       return;
-    std::optional<std::int64_t> counter;
-    const std::filesystem::path counter_file = state.lists.File2.first_path();
-    if (bump_counter)
-      counter = read_draw_counter(counter_file);
+    const CounterBump counter(state.lists.File2, bump_counter ? added : 0);
     merge->commit();
     stored = true;
-    if (counter) {
-      write_draw_counter(counter_file, counter_file.parent_path() / kDrawCounterTemporaryName,
-                         *counter + added);
-    }
+    counter.write();
   };
 
   try {

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <optional>
 
+#include "acquire/merge_steps.h"
 #include "acquire/running_import.h"
 #include "acquire/update_file.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
-#include "archive/draw_counter.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
@@ -37,16 +37,6 @@ std::size_t tally_index(ImportReport& report, const std::string& archive_name) {
   }
   report.tallies.push_back(ArchiveTally{archive_name, 0, 0});
   return report.tallies.size() - 1;
-}
-
-void set_merge_date(MergeInputs& merge, const ArchiveFormat& format, const DrawDate& date) {
-  merge.archive_name = format.name;
-  merge.record_length = format.record_length;
-  merge.number_count = format.number_count;
-  merge.new_key = date_key(date);
-  merge.day_text = two_digits(date.day);
-  merge.month_text = std::string(month_code(date.month));
-  merge.year_text = std::to_string(date.year);
 }
 
 // One archive's part of the import of one update file.
@@ -92,7 +82,7 @@ bool merge_draw(WindowState& state, ImportReport& report, ArchiveTarget& target,
     ++target.present;
     return false;
   }
-  set_merge_date(state.merge, target.format, date);
+  set_merge_inputs(state.merge, target.format, date);
   if (inserisci_estrazione(merge, state.merge, state.numeri, state.counters, count_inserted)) {
     ++target.inserted;
     return true;
@@ -139,7 +129,6 @@ class UpdateImport {
     const auto& lists = state_.lists;
     lotto_ = select_lotto_archive(!lists.flnaz.empty(), !lists.dieci.empty());
     has_super_enalotto_ = !lists.super.empty();
-    has_counter_ = !lists.File2.empty();
 
     const std::vector<std::string> files = lists.File1.names();
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -211,15 +200,9 @@ class UpdateImport {
   // import while the archive is still untouched; it is rewritten only once the new
   // draws are safely in the archive.
   void commit_lotto(ArchiveTarget& lotto, std::int64_t added) {
-    std::optional<std::int64_t> counter;
-    const std::filesystem::path counter_file = state_.lists.File2.first_path();
-    if (has_counter_ && added > 0)
-      counter = read_draw_counter(counter_file);
+    const CounterBump counter(state_.lists.File2, added);
     lotto.commit(report_);
-    if (counter) {
-      write_draw_counter(counter_file, counter_file.parent_path() / kDrawCounterTemporaryName,
-                         *counter + added);
-    }
+    counter.write();
   }
 
   WindowState& state_;
@@ -227,7 +210,6 @@ class UpdateImport {
   ImportReport& report_;
   std::optional<ArchiveFormat> lotto_;
   bool has_super_enalotto_ = false;
-  bool has_counter_ = false;
   bool delays_stale_ = false;
 };
 
