@@ -6,6 +6,10 @@ namespace trevanto {
 
 void ProgressBox::show_percent(int percent) {
   percent = std::clamp(percent, 0, 100);
+  // A long import reports every record; the box is only redrawn when it changes.
+  if (percent == shown_)
+    return;
+  shown_ = percent;
   caption_->setText(QString::number(percent) + QLatin1Char('%'));
   bar_->resize(percent * picture_->contentsRect().width() / 100, bar_->height());
   picture_->repaint();

@@ -24,6 +24,7 @@ class ProgressBox {
   QWidget* picture_;
   QWidget* bar_;
   QLabel* caption_;
+  int shown_ = -1;  // the percentage on display, -1 before the first
 };
 
 // The window's two bars as the imports see them.
