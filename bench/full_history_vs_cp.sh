@@ -14,7 +14,8 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/update_bench" --make-fixture "$work" tests/data/real >/dev/null
 mkdir "$work/run" "$work/copy"
 
-now() { date +%s%N; }
+# Microseconds from bash itself, so no timing process is started inside the measure.
+now() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 import_times=()
@@ -23,10 +24,10 @@ for _ in $(seq "$runs"); do
   cp "$work/00" "$work/SE" "$work/history.qze" "$work/run/"
   start=$(now)
   "$build/cli/trevanto-cli" --folder "$work/run" update >/dev/null
-  import_times+=($(( ($(now) - start) / 1000 )))
+  import_times+=($(( $(now) - start )))
   start=$(now)
   cp "$work/run/00" "$work/run/SE" "$work/copy/"
-  copy_times+=($(( ($(now) - start) / 1000 )))
+  copy_times+=($(( $(now) - start )))
 done
 
 import_us=$(printf '%s\n' "${import_times[@]}" | median)
