@@ -102,9 +102,14 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view record) {
 
 ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
                                         std::span<const std::string> numbers) {
-  std::size_t length = date_text.size();
-  for (const auto& number : numbers)
-    length += number.size();
+  // A number of any other width would shift every later byte of the archive.
+  for (const auto& number : numbers) {
+    if (number.size() != kNumberTextLength || number[0] < '0' || number[0] > '9' ||
+        number[1] < '0' || number[1] > '9') {
+      throw std::logic_error("a number text is not two digits: \"" + number + "\"");
+    }
+  }
+  const std::size_t length = date_text.size() + numbers.size() * kNumberTextLength;
   if (length != static_cast<std::size_t>(record_length_)) {
     throw std::logic_error("record of the wrong length for " + archive_.string());
   }
@@ -119,10 +124,10 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
   const std::size_t start = new_bytes_.size();
   new_bytes_.resize(start + length);
   char* out = std::copy(date_text.begin(), date_text.end(), new_bytes_.data() + start);
-  // Numbers are two characters each: copied by hand, not by a library call apiece.
+  // Two characters each: copied by hand, not by a library call apiece.
   for (const auto& number : numbers) {
-    for (char c : number)
-      *out++ = c;
+    *out++ = number[0];
+    *out++ = number[1];
   }
   if (*position < record_count_) {
     needs_rewrite_ = true;

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "archive/date_key.h"
+#include "archive/date_key_set.h"
 
 namespace trevanto {
 
@@ -43,8 +43,9 @@ class ArchiveMerge {
   // `record` must be exactly one record long and start with the draw's date text.
   Outcome add(DateKey key, std::string_view record);
 
-  // The same for a record given as its date text followed by its number texts; the
-  // pieces are only copied when the draw is new.
+  // The same for a record given as its date text followed by its number texts, each
+  // exactly two digits (anything else is refused); the pieces are only copied when
+  // the draw is new.
   Outcome add(DateKey key, std::string_view date_text, std::span<const std::string> numbers);
 
   // Makes room for `draws` more new draws, so a large import does not grow its
@@ -79,7 +80,7 @@ class ArchiveMerge {
   std::ifstream dates_;
   std::unordered_map<std::int64_t, DateKey> keys_read_;
   std::vector<NewRecord> pending_;
-  std::unordered_set<DateKey> pending_keys_;
+  DateKeySet pending_keys_;
   std::string new_bytes_;  // the new records, one after the other, in arrival order
   bool needs_rewrite_ = false;
 };

@@ -6,14 +6,6 @@
 #include "archive/record_format.h"
 
 namespace trevanto {
-namespace {
-
-bool is_number_text(const std::string& text) {
-  return text.size() == kNumberTextLength && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' &&
-         text[1] <= '9';
-}
-
-}  // namespace
 
 std::optional<std::string> inserisci_estrazione(ArchiveMerge& archive, const MergeInputs& inputs,
                                                 const Numeri& numeri, DrawCounters& counters,
@@ -25,13 +17,7 @@ std::optional<std::string> inserisci_estrazione(ArchiveMerge& archive, const Mer
   }
   const std::span<const std::string> numbers(numeri.data() + 1,
                                              static_cast<std::size_t>(inputs.number_count));
-  for (const std::string& number : numbers) {
-    // A number of any other width would shift every later byte of the archive.
-    if (!is_number_text(number)) {
-      throw std::logic_error("a number slot does not hold two digits: \"" + number + "\"");
-    }
-  }
-
+  // The merge refuses any number text that is not two digits.
   if (archive.add(inputs.new_key, date_text, numbers) == ArchiveMerge::Outcome::kAlreadyPresent) {
     ++counters.estrazioni_presenti;
     return std::nullopt;
