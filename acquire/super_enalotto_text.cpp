@@ -64,18 +64,34 @@ class SuperEnalottoReader {
           }
           break;
         case Phase::kJolly:
-          if (read_extra_character(c, kJollySlot)) {
-            start_super();
-            phase = Phase::kSuper;
+          switch (read_extra_character(c, kJollySlot)) {
+            case Extra::kAccepted:
+              start_super();
+              phase = Phase::kSuper;
+              break;
+            case Extra::kAbandoned:
+              abandon_draw();
+              phase = Phase::kDate;
+              break;
+            case Extra::kReading:
+              break;
           }
           break;
         case Phase::kSuper:
-          if (read_extra_character(c, kSuperSlot)) {
-            store_draw();
-            // The character that ended SUPER is looked at again for the next date.
-            if (pos_ + 1 >= text_.size())
-              return draws_;
-            phase = Phase::kDate;
+          switch (read_extra_character(c, kSuperSlot)) {
+            case Extra::kAccepted:
+              store_draw();
+              // The character that ended SUPER is looked at again for the next date.
+              if (pos_ + 1 >= text_.size())
+                return draws_;
+              phase = Phase::kDate;
+              break;
+            case Extra::kAbandoned:
+              abandon_draw();
+              phase = Phase::kDate;
+              break;
+            case Extra::kReading:
+              break;
           }
           break;
       }
@@ -146,19 +162,31 @@ class SuperEnalottoReader {
       pos_ = found + kSuperWord.size();
   }
 
-  // True once the number of `slot` is accepted (the position stays on its end).
-  bool read_extra_character(char c, std::size_t slot) {
+  enum class Extra { kReading, kAccepted, kAbandoned };
+
+  // kAccepted once the number of `slot` is accepted (the position stays on its end).
+  // Digits ended by anything but a blank or a line end ("Jolly: 70.") give
+  // kAbandoned: dropping them would make the next number of the page the Jolly or the
+  // SuperStar, and store a draw the page never showed.
+  Extra read_extra_character(char c, std::size_t slot) {
     const bool blank = c == ' ' || c == '\r' || c == '\n';
     if (is_digit(c)) {
       slots_[slot] += c;
     } else if (blank && !slots_[slot].empty()) {
       if (close_number(slot))
-        return true;
-    } else {
-      slots_[slot].clear();
+        return Extra::kAccepted;
+    } else if (!slots_[slot].empty()) {
+      return Extra::kAbandoned;
     }
     ++pos_;
-    return false;
+    return Extra::kReading;
+  }
+
+  // Drops a draw whose JOLLY or SUPER cannot be read; the scan looks for the next date
+  // from the character that stopped it.
+  void abandon_draw() {
+    tokens_.clear();
+    reset_numbers();
   }
 
   void store_draw() {

@@ -18,7 +18,8 @@ namespace trevanto {
 // so "95 12" blocks the group until something else resets it, while "00 12" gives 12.
 // JOLLY: after the word "JOLLY" when it follows, else the very next number.
 // SUPER: after the word "SUPER" when "JOLLY" was found, else the next number.
-// These two end only at a blank or a line end.
+// These two end only at a blank or a line end; digits ended otherwise ("Jolly: 70.")
+// drop the draw rather than take a later number of the page in their place.
 //
 // Draws come in text order, each with its eight numbers: six, JOLLY, SUPER.
 std::vector<TextDraw> recognise_super_enalotto_text(std::string_view text);

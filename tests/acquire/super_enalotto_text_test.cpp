@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
             "14/01/2016\n05 12 33 47 60 88\nJOLLY 9\nSUPER 71\n"
             "16/01/2016\n1 2 3 4 5 6\nJOLLY 7\nSUPER 8\n",
             {{20160114, kExample}, {20160116, {"01", "02", "03", "04", "05", "06", "07", "08"}}}},
+        SuperCase{"a Jolly ended by a full stop drops the draw",
+                  "14/01/2016 05 12 33 47 60 88\nNumero Jolly: 9.\nSuperStar: 71\n"
+                  "Vincite: 5+1 12 ",
+                  {}},
+        SuperCase{"a SuperStar ended by a full stop drops the draw",
+                  "14/01/2016 05 12 33 47 60 88\nJolly 9\nSuperStar: 71.\nQuote: 5+1 12 ",
+                  {}},
         SuperCase{"a later date replaces one without numbers",
                   "Prossimo concorso: 16/01/2016.\nEstrazione del 14/01/2016\n"
                   "05 12 33 47 60 88\nJOLLY 9\nSUPER 71\n",
