@@ -64,36 +64,24 @@ class SuperEnalottoReader {
           }
           break;
         case Phase::kJolly:
-          switch (read_extra_character(c, kJollySlot)) {
-            case Extra::kAccepted:
-              start_super();
-              phase = Phase::kSuper;
-              break;
-            case Extra::kAbandoned:
-              abandon_draw();
-              phase = Phase::kDate;
-              break;
-            case Extra::kReading:
-              break;
+        case Phase::kSuper: {
+          const bool jolly = phase == Phase::kJolly;
+          const Extra read = read_extra_character(c, jolly ? kJollySlot : kSuperSlot);
+          if (read == Extra::kAbandoned) {
+            abandon_draw();
+            phase = Phase::kDate;
+          } else if (read == Extra::kAccepted && jolly) {
+            start_super();
+            phase = Phase::kSuper;
+          } else if (read == Extra::kAccepted) {
+            store_draw();
+            // The character that ended SUPER is looked at again for the next date.
+            if (pos_ + 1 >= text_.size())
+              return draws_;
+            phase = Phase::kDate;
           }
           break;
-        case Phase::kSuper:
-          switch (read_extra_character(c, kSuperSlot)) {
-            case Extra::kAccepted:
-              store_draw();
-              // The character that ended SUPER is looked at again for the next date.
-              if (pos_ + 1 >= text_.size())
-                return draws_;
-              phase = Phase::kDate;
-              break;
-            case Extra::kAbandoned:
-              abandon_draw();
-              phase = Phase::kDate;
-              break;
-            case Extra::kReading:
-              break;
-          }
-          break;
+        }
       }
     }
     return draws_;

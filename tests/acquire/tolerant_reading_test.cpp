@@ -61,18 +61,17 @@ const std::string kNov3 = real_record("00", 119, "03NOV2016");
 const std::string kDec27 = real_record("00", 119, "27DIC2019");
 const std::string kJan10 = real_record("00", 119, "10GEN2026");
 
-struct LottoPage {
+// A page's text, the one real draw it must propose ("" for none) and its date.
+struct Page {
   const char* shows;
   std::string text;
-  std::string record;            // the draw it must propose ("" for none)
-  std::optional<DrawDate> date;  // the date it may propose
+  std::string record;
+  std::optional<DrawDate> date;
 };
+using LottoPage = Page;
+using SuperPage = Page;
 
-class TolerantLottoPages : public ::testing::TestWithParam<LottoPage> {};
-
-TEST_P(TolerantLottoPages, ProposesTheDrawAndOnlyAClearDate) {
-  const LottoPage& page = GetParam();
-  const auto draws = read_lotto_tolerantly(page.text, 11);
+void expect_proposal(const std::vector<ProposedDraw>& draws, const Page& page) {
   if (page.record.empty()) {
     EXPECT_TRUE(draws.empty());
     return;
@@ -80,6 +79,12 @@ TEST_P(TolerantLottoPages, ProposesTheDrawAndOnlyAClearDate) {
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].numbers, numbers_of(page.record));
   EXPECT_EQ(draws[0].date, page.date);
+}
+
+class TolerantLottoPages : public ::testing::TestWithParam<LottoPage> {};
+
+TEST_P(TolerantLottoPages, ProposesTheDrawAndOnlyAClearDate) {
+  expect_proposal(read_lotto_tolerantly(GetParam().text, 11), GetParam());
 }
 
 const std::string kProse =
@@ -169,25 +174,10 @@ TEST(TolerantLotto, TheTenWheelArchiveNeedsNoNazionale) {
 const std::string kFeb3 = real_record("SE", 25, "03FEB2018");   // 1 8 19 28 34 87, 43, 11
 const std::string kMar27 = real_record("SE", 25, "27MAR2021");  // 16 19 41 72 78 82, 70, 46
 
-struct SuperPage {
-  const char* shows;
-  std::string text;
-  std::string record;
-  std::optional<DrawDate> date;
-};
-
 class TolerantSuperEnalottoPages : public ::testing::TestWithParam<SuperPage> {};
 
 TEST_P(TolerantSuperEnalottoPages, ProposesTheDrawAndOnlyAClearDate) {
-  const SuperPage& page = GetParam();
-  const auto draws = read_super_enalotto_tolerantly(page.text);
-  if (page.record.empty()) {
-    EXPECT_TRUE(draws.empty());
-    return;
-  }
-  ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].numbers, numbers_of(page.record));
-  EXPECT_EQ(draws[0].date, page.date);
+  expect_proposal(read_super_enalotto_tolerantly(GetParam().text), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
