@@ -16,6 +16,14 @@ struct HiddenFileLists {
   FileList flnaz{"00"};     // eleven-wheel Lotto archive
   FileList super{"SE"};     // SuperEnalotto archive
 
+  // Points the lists at `folder`, in the order File1, File2, dieci, flnaz, super.
+  // Throws ArchiveError when the folder cannot be read; the lists pointed before the
+  // failure show the new folder, the others keep the old one.
+  void point_at(const std::filesystem::path& folder) {
+    for (FileList* list : {&File1, &File2, &dieci, &flnaz, &super})
+      list->set_folder(folder);
+  }
+
   // Takes a fresh look at the folder the lists show, so an import sees the update
   // files dropped in since, and no longer lists the ones it deleted. Lists not yet
   // pointed at a folder stay empty. Throws ArchiveError when the folder cannot be read.

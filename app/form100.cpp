@@ -247,21 +247,15 @@ void FORM100::Form_Load() {
 }
 
 void FORM100::show_archive_folder(const std::filesystem::path& folder) {
-  HiddenFileLists& lists = state_.lists;
-  auto point_all_at = [&](const std::filesystem::path& target) {
-    for (FileList* list : {&lists.File1, &lists.File2, &lists.dieci, &lists.flnaz, &lists.super}) {
-      list->set_folder(target);
-    }
-  };
   std::filesystem::path shown = folder;
   try {
-    point_all_at(folder);
+    state_.lists.point_at(folder);
   } catch (const ArchiveError&) {
     // A stored folder that is gone: work in the working folder, and say so, so the
     // label never names a folder the imports do not use.
     shown = working_folder_;
     try {
-      point_all_at(shown);
+      state_.lists.point_at(shown);
     } catch (const ArchiveError&) {
       // Not even the working folder can be listed: the lists stay as they were.
     }

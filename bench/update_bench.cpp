@@ -40,10 +40,7 @@ ImportReport import_folder(const fs::path& folder) {
   ClosingMessageOnly finish(quiet, quiet);
   ImportHost host{quiet, quiet, quiet, finish};
   WindowState state;
-  for (FileList* list : {&state.lists.File1, &state.lists.File2, &state.lists.dieci,
-                         &state.lists.flnaz, &state.lists.super}) {
-    list->set_folder(folder);
-  }
+  state.lists.point_at(folder);
   return acq_Click(state, host);
 }
 

@@ -161,12 +161,6 @@ std::filesystem::path default_archive_folder(const std::filesystem::path& workin
   return working_folder;
 }
 
-void point_lists_at(HiddenFileLists& lists, const std::filesystem::path& folder) {
-  for (FileList* list : {&lists.File1, &lists.File2, &lists.dieci, &lists.flnaz, &lists.super}) {
-    list->set_folder(folder);
-  }
-}
-
 int rebuild_delays(const WindowState& state, TerminalHost& terminal, std::ostream& out) {
   if (state.lists.flnaz.empty() && state.lists.dieci.empty()) {
     terminal.show_message("Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
@@ -203,7 +197,7 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
   state.archive_folder =
       options.folder ? working_folder / *options.folder : default_archive_folder(working_folder);
   try {
-    point_lists_at(state.lists, state.archive_folder);
+    state.lists.point_at(state.archive_folder);
   } catch (const ArchiveError& failure) {
     show_archive_failure(terminal, failure.what());
     return kExitFailed;

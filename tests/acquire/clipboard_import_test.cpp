@@ -71,10 +71,7 @@ class ClipboardImport : public ::testing::Test {
     folder.write("14", " 7\r\n");
   }
   void point_lists() {
-    for (FileList* list : {&state.lists.File1, &state.lists.File2, &state.lists.dieci,
-                           &state.lists.flnaz, &state.lists.super}) {
-      list->set_folder(folder.path());
-    }
+    state.lists.point_at(folder.path());
     state.archive_folder = folder.path();
   }
   ClipboardImportReport lotto_import(const std::string& text) {

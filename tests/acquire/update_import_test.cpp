@@ -41,10 +41,7 @@ class UpdateImport : public ::testing::Test {
   }
 
   ImportReport import() {
-    for (FileList* list : {&state.lists.File1, &state.lists.File2, &state.lists.dieci,
-                           &state.lists.flnaz, &state.lists.super}) {
-      list->set_folder(folder.path());
-    }
+    state.lists.point_at(folder.path());
     state.archive_folder = folder.path();
     return acq_Click(state, host.host);
   }
