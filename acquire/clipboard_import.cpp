@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "acquire/draw_confirmation.h"
+#include "acquire/folder_recovery.h"
 #include "acquire/lotto_text.h"
 #include "acquire/merge_steps.h"
 #include "acquire/running_import.h"
@@ -10,6 +11,9 @@
 #include "acquire/tolerant_reading.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
+#include "archive/archive_transaction.h"
+#include "archive/delay_files.h"
+#include "archive/folder_session.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
@@ -41,13 +45,17 @@ void merge_draws(WindowState& state, ImportHost& host, const Target& target,
   std::optional<ArchiveMerge> merge;
   std::int64_t added = 0;
 
+  // The archive and "14" in one all-or-nothing step.
   auto store = [&] {
     if (!merge || merge->pending_count() == 0)
       return;
+    ArchiveTransaction transaction(target.file.parent_path());
     const CounterBump counter(state.lists.File2, bump_counter ? added : 0);
-    merge->commit();
+    counter.add_to(transaction);
+    transaction.include(*merge, bump_counter ? ArchiveTransaction::Game::kLotto
+                                             : ArchiveTransaction::Game::kSuperEnalotto);
+    transaction.commit();
     stored = true;
-    counter.write();
   };
 
   try {
@@ -71,8 +79,50 @@ void merge_draws(WindowState& state, ImportHost& host, const Target& target,
   store();
 }
 
+// The archive a text import writes, chosen from the lists as they are now.
+Target lotto_target(const WindowState& state) {
+  // The ten-wheel archive is the target whenever "00" is not listed, listed or not: a
+  // missing "10" then stops the run as a missing archive.
+  const auto format = *select_lotto_archive(!state.lists.flnaz.empty(), true);
+  const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;
+  const std::filesystem::path file =
+      list.empty() ? state.archive_folder / kLotto10ArchiveName : list.first_path();
+  return Target{format, file, ImportKind::kLottoText};
+}
+
+Target super_enalotto_target(const WindowState& state) {
+  const FileList& list = state.lists.super;
+  const std::filesystem::path file =
+      list.empty() ? state.archive_folder / kSuperEnalottoArchiveName : list.first_path();
+  return Target{super_enalotto_archive(), file, ImportKind::kSuperEnalottoText};
+}
+
+// Reads the draws of the text: the usual reading, then the tolerant one confirmed by
+// the user. Nothing when there is none, or when the user stored none.
+std::vector<TextDraw> draws_of(const std::string& text, const Target& target, ImportHost& host,
+                               ClipboardImportReport& report) {
+  if (text.size() > kLargestResultsText)
+    return {};
+  std::vector<TextDraw> draws = target.kind == ImportKind::kLottoText
+                                    ? recognise_lotto_text(text, target.format.wheels)
+                                    : recognise_super_enalotto_text(text);
+  if (!draws.empty() || !host.confirmation)
+    return draws;
+  const std::vector<ProposedDraw> proposed = target.kind == ImportKind::kLottoText
+                                                 ? read_lotto_tolerantly(text, target.format.wheels)
+                                                 : read_super_enalotto_tolerantly(text);
+  if (proposed.empty())
+    return {};
+  auto confirmed = host.confirmation->confirm(target.kind, target.format.wheels, proposed);
+  if (!confirmed || confirmed->empty()) {
+    report.cancelled = true;
+    return {};
+  }
+  return std::move(*confirmed);
+}
+
 ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
-                                           Clipboard& clipboard, const Target& target) {
+                                           Clipboard& clipboard, ImportKind kind) {
   ClipboardImportReport report;
   if (state.import_running)
     return report;
@@ -85,33 +135,25 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
   state.counters.archivio_aggiornato = false;
   bool stored = false;
   try {
-    state.lists.refresh();
     const std::string text = clipboard.text();
     if (text.empty()) {
       report.data_message = true;
       show_data_message(host);
       return report;
     }
-    std::vector<TextDraw> draws;
-    if (text.size() <= kLargestResultsText) {
-      draws = target.kind == ImportKind::kLottoText
-                  ? recognise_lotto_text(text, target.format.wheels)
-                  : recognise_super_enalotto_text(text);
-      if (draws.empty() && host.confirmation) {
-        const std::vector<ProposedDraw> proposed =
-            target.kind == ImportKind::kLottoText
-                ? read_lotto_tolerantly(text, target.format.wheels)
-                : read_super_enalotto_tolerantly(text);
-        if (!proposed.empty()) {
-          auto confirmed = host.confirmation->confirm(target.kind, target.format.wheels, proposed);
-          if (!confirmed || confirmed->empty()) {
-            report.cancelled = true;
-            host.progress.show_total_progress(0);
-            return report;
-          }
-          draws = std::move(*confirmed);
-        }
-      }
+    FolderSession session(state.archive_folder, state.lock_patience);
+    announce_recovery(host.messages, session);
+    // The folder as it is now: an archive added since the window opened is the one
+    // the draws go into, as with the update files.
+    state.lists.refresh();
+    const Target target =
+        kind == ImportKind::kLottoText ? lotto_target(state) : super_enalotto_target(state);
+    const bool delays_were_stale = delay_files_marked_stale(state.archive_folder);
+
+    std::vector<TextDraw> draws = draws_of(text, target, host, report);
+    if (report.cancelled) {
+      host.progress.show_total_progress(0);
+      return report;
     }
     if (draws.empty()) {
       host.pointer.set_busy(false);
@@ -121,19 +163,30 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
       return report;
     }
 
-    merge_draws(state, host, target, draws, stored);
-    if (target.kind == ImportKind::kSuperEnalottoText)
-      host.progress.show_total_progress(100);
-    if (state.counters.archivio_aggiornato && target.kind == ImportKind::kLottoText) {
-      host.finish.aggiorna_ritardi(state);
+    std::optional<std::string> failure;
+    try {
+      merge_draws(state, host, target, draws, stored);
+    } catch (const std::exception& error) {
+      failure = describe_failure(error);
     }
-    host.finish.run_after_update_actions(state, target.kind, {});
+    // Draws stored before a failure stay: the delay files must follow them.
+    const bool lotto_changed = stored && kind == ImportKind::kLottoText;
+    const bool delays_ok =
+        !(lotto_changed || delays_were_stale) || host.finish.aggiorna_ritardi(state);
+    if (failure || !delays_ok) {
+      report.ended_on_error = true;
+      if (failure)
+        show_archive_failure(host.messages, *failure);
+      host.pointer.set_busy(false);
+      host.progress.show_total_progress(0);
+      return report;
+    }
+    if (kind == ImportKind::kSuperEnalottoText)
+      host.progress.show_total_progress(100);
+    host.finish.run_after_update_actions(state, kind, {});
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
-    // Draws stored before the failure stay: the delay files must follow them.
-    if (stored && target.kind == ImportKind::kLottoText)
-      host.finish.aggiorna_ritardi(state);
-    show_archive_failure(host.messages, failure.what());
+    show_archive_failure(host.messages, describe_failure(failure));
     host.pointer.set_busy(false);
     host.progress.show_total_progress(0);
   }
@@ -143,22 +196,11 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
 }  // namespace
 
 ClipboardImportReport acqtel_Click(WindowState& state, ImportHost& host, Clipboard& clipboard) {
-  // The ten-wheel archive is the target whenever "00" is not listed, listed or not: a
-  // missing "10" then stops the run as a missing archive.
-  const auto format = *select_lotto_archive(!state.lists.flnaz.empty(), true);
-  const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;
-  const std::filesystem::path file =
-      list.empty() ? state.archive_folder / kLotto10ArchiveName : list.first_path();
-  return run_clipboard_import(state, host, clipboard, Target{format, file, ImportKind::kLottoText});
+  return run_clipboard_import(state, host, clipboard, ImportKind::kLottoText);
 }
 
 ClipboardImportReport CLIPSUPER_Click(WindowState& state, ImportHost& host, Clipboard& clipboard) {
-  const FileList& list = state.lists.super;
-  const std::filesystem::path file =
-      list.empty() ? state.archive_folder / kSuperEnalottoArchiveName : list.first_path();
-  return run_clipboard_import(
-      state, host, clipboard,
-      Target{super_enalotto_archive(), file, ImportKind::kSuperEnalottoText});
+  return run_clipboard_import(state, host, clipboard, ImportKind::kSuperEnalottoText);
 }
 
 }  // namespace trevanto

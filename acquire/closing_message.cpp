@@ -22,8 +22,8 @@ std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& 
          "\r\nEstrazioni già presenti: " + std::to_string(counters.estrazioni_presenti);
 }
 
-void ClosingMessageOnly::aggiorna_ritardi(WindowState& state) {
-  trevanto::aggiorna_ritardi(state, messages_);
+bool ClosingMessageOnly::aggiorna_ritardi(WindowState& state) {
+  return trevanto::aggiorna_ritardi(state, messages_).has_value();
 }
 
 void ClosingMessageOnly::run_after_update_actions(WindowState& state, ImportKind kind,

@@ -21,7 +21,7 @@ class ClosingMessageOnly : public ImportFinish {
   ClosingMessageOnly(MessageBoxes& messages, ProgressDisplay& progress)
       : messages_(messages), progress_(progress) {}
 
-  void aggiorna_ritardi(WindowState& state) override;
+  bool aggiorna_ritardi(WindowState& state) override;
   void run_after_update_actions(WindowState& state, ImportKind kind,
                                 const std::vector<std::string>& imported_files) override;
 

@@ -28,7 +28,8 @@ inline constexpr const char* kSuccessText = "Elaborazione avvenuta correttamente
 class ImportFinish {
  public:
   virtual ~ImportFinish() = default;
-  virtual void aggiorna_ritardi(WindowState& state) = 0;
+  // False when the rebuild failed (and said so): the import then reports no success.
+  virtual bool aggiorna_ritardi(WindowState& state) = 0;
   // `imported_files` names the update files whose draws were merged (none for the
   // clipboard imports).
   virtual void run_after_update_actions(WindowState& state, ImportKind kind,

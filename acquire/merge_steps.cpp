@@ -1,6 +1,7 @@
 #include "acquire/merge_steps.h"
 
 #include "archive/draw_counter.h"
+#include "archive/durable_file.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
@@ -15,16 +16,17 @@ void set_merge_inputs(MergeInputs& inputs, const ArchiveFormat& format, const Dr
   inputs.year_text = std::to_string(date.year);
 }
 
-CounterBump::CounterBump(const FileList& counter_list, std::int64_t added) : added_(added) {
+CounterBump::CounterBump(const FileList& counter_list, std::int64_t added) {
   if (counter_list.empty() || added <= 0)
     return;
   file_ = counter_list.first_path();
-  value_ = read_draw_counter(file_);
+  old_content_ = read_small_file(file_);
+  new_value_ = grown_draw_counter(parse_draw_counter(old_content_, file_), added, file_);
 }
 
-void CounterBump::write() const {
-  if (value_)
-    write_draw_counter(file_, file_.parent_path() / kDrawCounterTemporaryName, *value_ + added_);
+void CounterBump::add_to(ArchiveTransaction& transaction) const {
+  if (new_value_)
+    transaction.set_counter(file_, old_content_, *new_value_);
 }
 
 }  // namespace trevanto

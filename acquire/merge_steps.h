@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "archive/archive_format.h"
+#include "archive/archive_transaction.h"
 #include "archive/inserisci_estrazione.h"
 #include "platform/file_list.h"
 
@@ -16,18 +18,18 @@ namespace trevanto {
 void set_merge_inputs(MergeInputs& inputs, const ArchiveFormat& format, const DrawDate& date);
 
 // The draw counter "14" moving along with the Lotto archive: the constructor reads it
-// (when the list shows it and draws were added), so a damaged counter stops an import
-// while the archive is still untouched; write() stores the new value once the
-// archive's own write has succeeded.
+// (when the list shows it and draws were added), so a damaged counter, or one that
+// cannot grow any more, stops an import while the archive is still untouched;
+// add_to() makes its new value part of the step that writes the archive.
 class CounterBump {
  public:
   CounterBump(const FileList& counter_list, std::int64_t added);
-  void write() const;
+  void add_to(ArchiveTransaction& transaction) const;
 
  private:
   std::filesystem::path file_;
-  std::optional<std::int64_t> value_;
-  std::int64_t added_;
+  std::string old_content_;
+  std::optional<std::int64_t> new_value_;
 };
 
 }  // namespace trevanto

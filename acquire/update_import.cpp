@@ -1,33 +1,29 @@
 #include "acquire/update_import.h"
 
-#include <fstream>
 #include <optional>
 
 #include "acquire/merge_steps.h"
+#include "acquire/folder_recovery.h"
 #include "acquire/running_import.h"
 #include "acquire/update_file.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
+#include "archive/archive_transaction.h"
+#include "archive/delay_files.h"
+#include "archive/durable_file.h"
+#include "archive/folder_session.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
 namespace {
 
+// Update files hold a few hundred bytes a year of draws: anything beyond this is not
+// one, and is refused before it can fill the memory.
+constexpr std::size_t kLargestUpdateFile = 64u << 20;
+
 std::vector<std::uint8_t> read_update_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw ArchiveError("Impossibile aprire il file di aggiornamento \"" + file.string() + "\"",
-                       file);
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff length = in.tellg();
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (length < 0 || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-    throw ArchiveError("Lettura non riuscita dal file \"" + file.string() + "\"", file);
-  }
-  return bytes;
+  const std::string bytes = read_small_file(file, kLargestUpdateFile);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::size_t tally_index(ImportReport& report, const std::string& archive_name) {
@@ -53,10 +49,10 @@ struct ArchiveTarget {
   std::int64_t inserted = 0;
   std::int64_t present = 0;
 
-  void commit(ImportReport& report) {
+  // Adds this file's counts to the report, once its draws are written.
+  void count_in(ImportReport& report) const {
     if (!merge)
       return;
-    merge->commit();
     report.tallies[tally].inserted += inserted;
     report.tallies[tally].present += present;
   }
@@ -121,7 +117,10 @@ class UpdateImport {
 
   // Whether Lotto draws reached the archive since the delay files were last rebuilt.
   bool delays_stale() const { return delays_stale_; }
+  bool has_lotto_archive() const { return lotto_.has_value(); }
 
+  // Imports every listed update file. Throws on a run-time failure; the files done
+  // before it stay stored, the failed one leaves the archives as they were.
   void run() {
     // The lists show the folder as it is now: update files dropped in while the program
     // was open are imported, and those deleted after an earlier import are gone.
@@ -136,16 +135,11 @@ class UpdateImport {
       host_.progress.show_total_progress(
           progress_percent(static_cast<long long>(i + 1), static_cast<long long>(files.size())));
     }
-    if (state_.counters.archivio_aggiornato && lotto_) {
-      host_.finish.aggiorna_ritardi(state_);
-      delays_stale_ = false;
-    }
-    host_.finish.run_after_update_actions(state_, ImportKind::kUpdateFiles, report_.imported_files);
   }
 
  private:
   void import_file(const std::string& name) {
-    const auto bytes = read_update_file(state_.lists.File1.folder() / name);
+    const auto bytes = read_update_file(state_.lists.File1.folder() / path_from_text(name));
     if (!update_file_conforms(bytes)) {
       report_.rejected_files.push_back(name);
       host_.messages.show_message("Formato file (" + name + ") non conforme.", kTitle,
@@ -169,8 +163,14 @@ class UpdateImport {
         (*target)->expected_draws = record_count;
     }
     std::int64_t lotto_added = 0;
+    // A half with draws but no archive to take them: the file must not be deleted.
+    bool draws_left_out = false;
     for (std::size_t r = 0; r < record_count; ++r) {
       const UpdateRecord record = decode_update_record(bytes, r);
+      if (record.lotto && !lotto)
+        draws_left_out = true;
+      if (record.super_enalotto && !super_enalotto)
+        draws_left_out = true;
       if (lotto && record.lotto) {
         fill_lotto_numbers(state_.numeri, *record.lotto, lotto->format.wheels);
         if (merge_draw(state_, report_, *lotto, record.lotto->date, CountInserted::kNo)) {
@@ -186,23 +186,24 @@ class UpdateImport {
           progress_percent(static_cast<long long>(r + 1), static_cast<long long>(record_count)));
     }
 
-    if (lotto && lotto->merge) {
-      commit_lotto(*lotto, lotto_added);
-      if (lotto_added > 0)
-        delays_stale_ = true;
-    }
+    // One step for the whole file: both archives and "14" change together or not at
+    // all. The counter is read first, so a damaged "14" stops the import before any
+    // archive is written.
+    ArchiveTransaction transaction(state_.lists.File1.folder());
+    const CounterBump counter(state_.lists.File2, lotto_added);
+    counter.add_to(transaction);
+    if (lotto && lotto->merge)
+      transaction.include(*lotto->merge, ArchiveTransaction::Game::kLotto);
     if (super_enalotto && super_enalotto->merge)
-      super_enalotto->commit(report_);
-    report_.imported_files.push_back(name);
-  }
-
-  // The counter is read before the archive is written, so a damaged "14" stops the
-  // import while the archive is still untouched; it is rewritten only once the new
-  // draws are safely in the archive.
-  void commit_lotto(ArchiveTarget& lotto, std::int64_t added) {
-    const CounterBump counter(state_.lists.File2, added);
-    lotto.commit(report_);
-    counter.write();
+      transaction.include(*super_enalotto->merge, ArchiveTransaction::Game::kSuperEnalotto);
+    transaction.commit();
+    for (auto* target : {&lotto, &super_enalotto}) {
+      if (*target)
+        (*target)->count_in(report_);
+    }
+    if (lotto_added > 0)
+      delays_stale_ = true;
+    (draws_left_out ? report_.kept_files : report_.imported_files).push_back(name);
   }
 
   WindowState& state_;
@@ -224,15 +225,35 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
 
   host.pointer.set_busy(true);
   state.counters.archivio_aggiornato = false;
-  UpdateImport import(state, host, report);
   try {
-    import.run();
+    // Held to the very end: the after-update actions delete update files too.
+    FolderSession session(state.archive_folder, state.lock_patience);
+    announce_recovery(host.messages, session);
+    const bool delays_were_stale = delay_files_marked_stale(state.archive_folder);
+
+    UpdateImport import(state, host, report);
+    std::optional<std::string> failure;
+    try {
+      import.run();
+    } catch (const std::exception& error) {
+      failure = describe_failure(error);
+    }
+    // Draws stored before a failure stay: the delay files must follow them.
+    bool delays_ok = true;
+    if (import.delays_stale() || (delays_were_stale && import.has_lotto_archive()))
+      delays_ok = host.finish.aggiorna_ritardi(state);
+    if (failure) {
+      report.ended_on_error = true;
+      show_archive_failure(host.messages, *failure);
+    } else if (!delays_ok) {
+      report.ended_on_error = true;
+    } else {
+      host.finish.run_after_update_actions(state, ImportKind::kUpdateFiles,
+                                           report.imported_files);
+    }
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
-    // Draws stored before the failure stay: the delay files must follow them.
-    if (import.delays_stale())
-      host.finish.aggiorna_ritardi(state);
-    show_archive_failure(host.messages, failure.what());
+    show_archive_failure(host.messages, describe_failure(failure));
   }
   host.pointer.set_busy(false);
   return report;

@@ -20,7 +20,10 @@ struct ImportReport {
   bool started = false;               // false when another import was already running
   bool ended_on_error = false;        // the archive failure messages were shown
   std::vector<ArchiveTally> tallies;  // archives touched, in the order first touched
+  // Files whose every draw went into an archive that was there: ELIMINA may delete them.
   std::vector<std::string> imported_files;
+  // Files read whole, but with a half whose archive is not in the folder: kept.
+  std::vector<std::string> kept_files;
   std::vector<std::string> rejected_files;
 };
 
@@ -31,8 +34,10 @@ struct ImportReport {
 // not conform is reported ("Formato file (x.qze) non conforme.") and none of it is
 // merged; the import goes on. Each conforming file's Lotto draws go into "00" (or
 // "10"), its SuperEnalotto draws into "SE", each archive written once per file; "14"
-// grows by the Lotto draws added. Draws of files finished before a failure stay
-// stored; the failed file's archives stay as they were.
+// grows by the Lotto draws added. Each file is one all-or-nothing step: draws of files
+// finished before a failure stay stored; the failed file's archives and "14" stay as
+// they were, even when the process dies. The import holds the folder's lock
+// throughout and first takes back an import that was interrupted there.
 ImportReport acq_Click(WindowState& state, ImportHost& host);
 
 }  // namespace trevanto

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "archive/folder_lock.h"
 #include "archive/inserisci_estrazione.h"
 #include "platform/file_list.h"
 
@@ -47,6 +49,8 @@ struct WindowState {
   // Set while an import runs: a message box of that import keeps the event loop
   // going, and neither the start-up timer nor a click may start a second one then.
   bool import_running = false;
+  // How long an import waits for another import of the same folder to end.
+  std::chrono::milliseconds lock_patience = kDefaultLockPatience;
 };
 
 }  // namespace trevanto

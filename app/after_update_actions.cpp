@@ -10,9 +10,10 @@
 
 namespace trevanto {
 
-void AfterUpdateActions::aggiorna_ritardi(WindowState& state) {
-  trevanto::aggiorna_ritardi(state, messages_);
+bool AfterUpdateActions::aggiorna_ritardi(WindowState& state) {
+  const bool rebuilt = trevanto::aggiorna_ritardi(state, messages_).has_value();
   pointer_.set_busy(false);
+  return rebuilt;
 }
 
 void AfterUpdateActions::run_after_update_actions(WindowState& state, ImportKind kind,
@@ -83,7 +84,7 @@ void AfterUpdateActions::delete_update_files(const WindowState& state,
   // Only the files whose draws were merged: a rejected file keeps draws the archives
   // do not have yet.
   for (const std::string& name : imported_files) {
-    const std::filesystem::path file = state.lists.File1.folder() / name;
+    const std::filesystem::path file = state.lists.File1.folder() / path_from_text(name);
     std::error_code error;
     std::filesystem::remove(file, error);
     if (error) {

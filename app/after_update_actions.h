@@ -39,7 +39,7 @@ class AfterUpdateActions : public ImportFinish {
         pointer_(pointer),
         processes_(processes) {}
 
-  void aggiorna_ritardi(WindowState& state) override;
+  bool aggiorna_ritardi(WindowState& state) override;
   void run_after_update_actions(WindowState& state, ImportKind kind,
                                 const std::vector<std::string>& imported_files) override;
 

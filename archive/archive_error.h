@@ -1,8 +1,10 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace trevanto {
 
@@ -21,7 +23,22 @@ class ArchiveError : public std::runtime_error {
   std::filesystem::path file_;
 };
 
-// The reason the operating system gave for the last failed call, for messages.
+// A path as UTF-8 text for messages, on every platform (never through the Windows
+// ANSI code page, which would mangle or lose letters outside it).
+std::string path_text(const std::filesystem::path& path);
+
+// A path from UTF-8 text (the command line, settings, messages).
+std::filesystem::path path_from_text(const std::string& text);
+
+// Why a system call failed, in the user's language: "file o cartella inesistente",
+// "permesso negato", "disco pieno", … The error_code form understands both POSIX
+// numbers and the codes Windows puts in std::filesystem errors.
 std::string system_reason(int error_number);
+std::string system_reason(const std::error_code& error);
+
+// The text to show for any failure that reaches an event handler: an ArchiveError's
+// own description, or an Italian account of a library failure (memory, file system),
+// never the library's English text.
+std::string describe_failure(const std::exception& failure);
 
 }  // namespace trevanto

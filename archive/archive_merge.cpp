@@ -18,13 +18,20 @@ constexpr std::size_t kCopyBlockBytes = 1 << 16;
 std::int64_t file_length(const std::filesystem::path& file) {
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (error || !std::filesystem::is_regular_file(status)) {
-    throw ArchiveError("Archivio \"" + file.string() + "\" assente o non leggibile", file);
+  if (error) {
+    throw ArchiveError(
+        "Archivio \"" + path_text(file) + "\" assente o non leggibile: " + system_reason(error), file);
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    throw ArchiveError("Archivio \"" + path_text(file) + "\" non utilizzabile: " +
+                           (std::filesystem::is_directory(status) ? "è una cartella, non un file"
+                                                                  : "non è un file normale"),
+                       file);
   }
   const auto length = std::filesystem::file_size(file, error);
   if (error) {
-    throw ArchiveError("Archivio \"" + file.string() + "\" non leggibile: " + error.message(),
-                       file);
+    throw ArchiveError(
+        "Archivio \"" + path_text(file) + "\" non leggibile: " + system_reason(error), file);
   }
   return static_cast<std::int64_t>(length);
 }
@@ -35,17 +42,21 @@ ArchiveMerge::ArchiveMerge(std::filesystem::path archive, int record_length)
     : archive_(std::move(archive)), record_length_(record_length) {
   const std::int64_t length = file_length(archive_);
   if (length % record_length_ != 0) {
-    throw ArchiveError("Archivio \"" + archive_.string() + "\" danneggiato: la lunghezza (" +
+    throw ArchiveError("Archivio \"" + path_text(archive_) + "\" danneggiato: la lunghezza (" +
                            std::to_string(length) + " byte) non è un multiplo di " +
                            std::to_string(record_length_) + " byte",
                        archive_);
   }
   record_count_ = length / record_length_;
+  open_dates();
+}
+
+void ArchiveMerge::open_dates() {
   // Unbuffered: each date the search needs costs one small read, not a whole buffer.
   dates_.rdbuf()->pubsetbuf(nullptr, 0);
   dates_.open(archive_, std::ios::binary);
   if (!dates_) {
-    throw ArchiveError("Impossibile aprire l'archivio \"" + archive_.string() + "\"", archive_);
+    throw ArchiveError("Impossibile aprire l'archivio \"" + path_text(archive_) + "\"", archive_);
   }
 }
 
@@ -53,16 +64,18 @@ DateKey ArchiveMerge::key_at(std::int64_t index) {
   if (const auto known = keys_read_.find(index); known != keys_read_.end())
     return known->second;
   char text[kDateTextLength];
+  if (!dates_.is_open())
+    open_dates();
   dates_.clear();
   dates_.seekg(index * record_length_);
   dates_.read(text, kDateTextLength);
   if (dates_.gcount() != kDateTextLength) {
-    throw ArchiveError("Lettura non riuscita dall'archivio \"" + archive_.string() + "\"",
+    throw ArchiveError("Lettura non riuscita dall'archivio \"" + path_text(archive_) + "\"",
                        archive_);
   }
   const auto date = parse_archive_date_text(std::string_view(text, kDateTextLength));
   if (!date) {
-    throw ArchiveError("Archivio \"" + archive_.string() + "\" danneggiato: data illeggibile (\"" +
+    throw ArchiveError("Archivio \"" + path_text(archive_) + "\" danneggiato: data illeggibile (\"" +
                            std::string(text, kDateTextLength) + "\") nel record " +
                            std::to_string(index + 1),
                        archive_);
@@ -111,7 +124,7 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
   }
   const std::size_t length = date_text.size() + numbers.size() * kNumberTextLength;
   if (length != static_cast<std::size_t>(record_length_)) {
-    throw std::logic_error("record of the wrong length for " + archive_.string());
+    throw std::logic_error("record of the wrong length for " + path_text(archive_));
   }
   if (pending_keys_.contains(key))
     return Outcome::kAlreadyPresent;
@@ -136,6 +149,16 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
   return Outcome::kAppended;
 }
 
+ArchiveUndo ArchiveMerge::undo() const {
+  ArchiveUndo undo{path_text(archive_.filename()), record_length_,
+                   record_count_ * record_length_, {}};
+  if (needs_rewrite_) {
+    for (const auto& record : pending_)
+      undo.inserted.push_back(record.key);
+  }
+  return undo;
+}
+
 void ArchiveMerge::reserve(std::size_t draws) {
   pending_.reserve(pending_.size() + draws);
   pending_keys_.reserve(pending_keys_.size() + draws);
@@ -158,8 +181,11 @@ void ArchiveMerge::commit() {
   // The archive must still be the file the dates were read from.
   if (file_length(archive_) != record_count_ * record_length_) {
     throw ArchiveError(
-        "L'archivio \"" + archive_.string() + "\" è cambiato durante l'aggiornamento", archive_);
+        "L'archivio \"" + path_text(archive_) + "\" è cambiato durante l'aggiornamento", archive_);
   }
+  // No handle of ours may stay on the archive while it is replaced: Windows refuses
+  // to rename over an open file.
+  dates_.close();
   sort_pending();
   if (needs_rewrite_) {
     rewrite_with_pending();
@@ -185,7 +211,7 @@ void ArchiveMerge::append_pending() {
 void ArchiveMerge::rewrite_with_pending() {
   std::ifstream source(archive_, std::ios::binary);
   if (!source) {
-    throw ArchiveError("Impossibile aprire l'archivio \"" + archive_.string() + "\"", archive_);
+    throw ArchiveError("Impossibile aprire l'archivio \"" + path_text(archive_) + "\"", archive_);
   }
   ReplacementFile replacement(archive_.parent_path() / kArchiveTemporaryName, archive_);
   std::vector<char> block(kCopyBlockBytes);
@@ -199,7 +225,7 @@ void ArchiveMerge::rewrite_with_pending() {
           std::min<std::int64_t>(bytes_left, static_cast<std::int64_t>(block.size())));
       source.read(block.data(), chunk);
       if (source.gcount() != chunk) {
-        throw ArchiveError("Lettura non riuscita dall'archivio \"" + archive_.string() + "\"",
+        throw ArchiveError("Lettura non riuscita dall'archivio \"" + path_text(archive_) + "\"",
                            archive_);
       }
       replacement.write(std::string_view(block.data(), static_cast<std::size_t>(chunk)));
@@ -213,6 +239,7 @@ void ArchiveMerge::rewrite_with_pending() {
     replacement.write(text_of(record));
   }
   copy_until(record_count_);
+  source.close();
   replacement.commit();
 }
 

@@ -12,6 +12,7 @@
 
 #include "archive/date_key.h"
 #include "archive/date_key_set.h"
+#include "archive/rollback_journal.h"
 
 namespace trevanto {
 
@@ -55,6 +56,10 @@ class ArchiveMerge {
   // Writes the draws added since the last commit. Does nothing when there are none.
   void commit();
 
+  // What the rollback journal needs to take the archive back from the coming commit.
+  ArchiveUndo undo() const;
+  const std::filesystem::path& file() const { return archive_; }
+
   std::int64_t record_count() const { return record_count_; }
   std::size_t pending_count() const { return pending_.size(); }
 
@@ -69,6 +74,7 @@ class ArchiveMerge {
   std::optional<std::int64_t> place_of(DateKey key);
   std::string_view text_of(const NewRecord& record) const;
   void sort_pending();
+  void open_dates();
   DateKey key_at(std::int64_t index);
   std::int64_t first_not_older(DateKey key);  // binary search over the file's records
   void append_pending();

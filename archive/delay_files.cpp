@@ -35,17 +35,28 @@ int number_value(char first, char second) {
   return value;
 }
 
-// True when `file` holds records of the ten-wheel archive rather than delays.
-bool is_ten_wheel_archive(const std::filesystem::path& file) {
+// True when `file` may be replaced by a delay file: it is not there, or it holds only
+// what delay files hold. Anything else (a ten-wheel archive, even one with a stray
+// line end) is the user's data.
+bool replaceable_by_delays(const std::filesystem::path& file) {
   std::error_code error;
+  const auto status = std::filesystem::symlink_status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found)
+    return true;
+  if (!std::filesystem::is_regular_file(status))
+    return false;
+  // 90 entries of at most a few digits each.
+  constexpr std::uintmax_t kLargestDelayFile = 90 * 8;
   const auto length = std::filesystem::file_size(file, error);
-  if (error || length == 0 || length % kLottoRecordLength10 != 0)
+  if (error || length > kLargestDelayFile)
     return false;
   std::ifstream in(file, std::ios::binary);
-  char date[kDateTextLength];
-  in.read(date, kDateTextLength);
-  return in.gcount() == kDateTextLength &&
-         parse_archive_date_text(std::string_view(date, kDateTextLength)).has_value();
+  char c = 0;
+  while (in.get(c)) {
+    if (!((c >= '0' && c <= '9') || c == '*' || c == '\n' || c == '\r' || c == ' '))
+      return false;
+  }
+  return !in.bad();
 }
 
 std::vector<WheelDelays> scan_archive(const std::filesystem::path& archive_file,
@@ -54,18 +65,19 @@ std::vector<WheelDelays> scan_archive(const std::filesystem::path& archive_file,
   std::error_code error;
   const auto length = std::filesystem::file_size(archive_file, error);
   if (error) {
-    throw ArchiveError("Archivio \"" + archive_file.string() + "\" assente o non leggibile",
+    throw ArchiveError("Archivio \"" + path_text(archive_file) + "\" assente o non leggibile: " +
+                           system_reason(error),
                        archive_file);
   }
   if (length % static_cast<std::uintmax_t>(record_length) != 0) {
-    throw ArchiveError("Archivio \"" + archive_file.string() +
+    throw ArchiveError("Archivio \"" + path_text(archive_file) +
                            "\" danneggiato: la lunghezza non è un multiplo di " +
                            std::to_string(record_length) + " byte",
                        archive_file);
   }
   std::ifstream in(archive_file, std::ios::binary);
   if (!in) {
-    throw ArchiveError("Impossibile aprire l'archivio \"" + archive_file.string() + "\"",
+    throw ArchiveError("Impossibile aprire l'archivio \"" + path_text(archive_file) + "\"",
                        archive_file);
   }
 
@@ -80,7 +92,7 @@ std::vector<WheelDelays> scan_archive(const std::filesystem::path& archive_file,
     in.seekg(start * record_length);
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
     if (in.gcount() != static_cast<std::streamsize>(block.size())) {
-      throw ArchiveError("Lettura non riuscita dall'archivio \"" + archive_file.string() + "\"",
+      throw ArchiveError("Lettura non riuscita dall'archivio \"" + path_text(archive_file) + "\"",
                          archive_file);
     }
     for (std::int64_t index = end - 1; index >= start; --index) {
@@ -94,7 +106,7 @@ std::vector<WheelDelays> scan_archive(const std::filesystem::path& archive_file,
         for (int n = 0; n < kNumbersPerWheel; ++n) {
           const int value = number_value(numbers[2 * n], numbers[2 * n + 1]);
           if (value > kHighestNumber) {
-            throw ArchiveError("Archivio \"" + archive_file.string() + "\" danneggiato: numero " +
+            throw ArchiveError("Archivio \"" + path_text(archive_file) + "\" danneggiato: numero " +
                                    std::to_string(value) + " nel record " +
                                    std::to_string(index + 1),
                                archive_file);
@@ -132,14 +144,35 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
   for (int k = 0; k < archive.wheels; ++k) {
     const std::string name = std::to_string(k);
     const std::filesystem::path file = folder / name;
-    if (name == kLotto10ArchiveName && is_ten_wheel_archive(file))
+    if (name == kLotto10ArchiveName && !replaceable_by_delays(file))
       continue;
     // Delay files are rebuilt from the archive whenever needed: whole, not flushed.
     replace_file(file, folder / kDelayTemporaryName,
                  format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kNone);
     written.push_back(name);
   }
+  std::error_code ignored;
+  std::filesystem::remove(folder / kStaleDelaysFileName, ignored);
   return written;
+}
+
+void mark_delay_files_stale(const std::filesystem::path& folder) {
+  const std::filesystem::path mark = folder / kStaleDelaysFileName;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(mark, error)))
+    return;
+  // Empty: its name says everything; the journal's flush of the folder makes it last.
+  OsFile created = OsFile::create_new(mark, error);
+  if (!created.is_open()) {
+    throw ArchiveError(
+        "Impossibile creare il file \"" + path_text(mark) + "\": " + system_reason(error), mark);
+  }
+}
+
+bool delay_files_marked_stale(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::exists(
+      std::filesystem::symlink_status(folder / kStaleDelaysFileName, error));
 }
 
 }  // namespace trevanto

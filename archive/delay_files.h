@@ -17,6 +17,14 @@ namespace trevanto {
 
 inline constexpr const char* kDelayTemporaryName = "ritardi._2_";
 
+// Present while the delay files may not follow the archive: made before a Lotto
+// archive changes, removed once they are rebuilt. Every import that finds it rebuilds
+// them, so a failed or interrupted rebuild never leaves them stale for good.
+inline constexpr const char* kStaleDelaysFileName = "ritardi.da-ricostruire";
+
+void mark_delay_files_stale(const std::filesystem::path& folder);
+bool delay_files_marked_stale(const std::filesystem::path& folder);
+
 // The content of one delay file for the given delays (-1 for never drawn).
 std::string format_delay_file(const std::vector<int>& delays);
 
@@ -30,7 +38,9 @@ std::string format_delay_file(const std::vector<int>& delays);
 // the files written before the failure keep their new content.
 //
 // The eleven-wheel archive's NAZIONALE file is named "10", like the ten-wheel
-// archive: a file "10" that is such an archive is never overwritten.
+// archive: a file "10" is replaced only when it is a delay file (digits, "**" and line
+// ends), never when it may be an archive; it is then left out of the names returned.
+// Once every file is written, the stale mark is removed.
 std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archive_file,
                                              const ArchiveFormat& archive);
 

@@ -1,8 +1,7 @@
 #include "archive/draw_counter.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <string>
 
 #include "archive/archive_error.h"
@@ -10,14 +9,7 @@
 
 namespace trevanto {
 
-std::int64_t read_draw_counter(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    throw ArchiveError("Impossibile leggere il file \"" + file.string() + "\"", file);
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw ArchiveError("Impossibile leggere il file \"" + file.string() + "\"", file);
-
+std::int64_t parse_draw_counter(const std::string& content, const std::filesystem::path& file) {
   const std::string_view line = std::string_view(content).substr(0, content.find_first_of("\r\n"));
   const auto first = line.find_first_not_of(" \t");
   const auto last = line.find_last_not_of(" \t");
@@ -29,16 +21,31 @@ std::int64_t read_draw_counter(const std::filesystem::path& file) {
       return value;
   }
   throw ArchiveError(
-      "Il contatore delle estrazioni \"" + file.string() + "\" non contiene un numero valido",
+      "Il contatore delle estrazioni \"" + path_text(file) + "\" non contiene un numero valido",
       file);
+}
+
+std::int64_t read_draw_counter(const std::filesystem::path& file) {
+  return parse_draw_counter(read_small_file(file), file);
+}
+
+std::int64_t grown_draw_counter(std::int64_t value, std::int64_t added,
+                                const std::filesystem::path& file) {
+  if (added > std::numeric_limits<std::int64_t>::max() - value) {
+    throw ArchiveError("Il contatore delle estrazioni \"" + path_text(file) +
+                           "\" ha raggiunto il valore più alto che può contenere",
+                       file);
+  }
+  return value + added;
+}
+
+std::string format_draw_counter(std::int64_t value) {
+  return " " + std::to_string(value) + "\r\n";
 }
 
 void write_draw_counter(const std::filesystem::path& file, const std::filesystem::path& temporary,
                         std::int64_t value) {
-  std::string line = " ";
-  line += std::to_string(value);
-  line += "\r\n";
-  replace_file(file, temporary, line);
+  replace_file(file, temporary, format_draw_counter(value));
 }
 
 }  // namespace trevanto

@@ -1,109 +1,33 @@
 #include "archive/durable_file.h"
 
-#include <cerrno>
-#include <cstring>
+#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "archive/archive_error.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace trevanto {
 namespace {
 
 constexpr std::size_t kWriteBlockBytes = 1 << 16;
 
-#ifdef _WIN32
-int open_for_writing(const std::filesystem::path& file, bool truncate) {
-  int flags = _O_WRONLY | _O_BINARY | (truncate ? (_O_CREAT | _O_TRUNC) : _O_APPEND);
-  return _wopen(file.c_str(), flags, _S_IREAD | _S_IWRITE);
-}
-long long write_some(int fd, const char* data, std::size_t size) {
-  return _write(fd, data, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
-}
-int flush_to_disk(int fd) {
-  return _commit(fd);
-}
-int close_file(int fd) {
-  return _close(fd);
-}
-int cut_to_length(int fd, std::int64_t length) {
-  return _chsize_s(fd, length);
-}
-std::int64_t length_of(int fd) {
-  return _lseeki64(fd, 0, SEEK_END);
-}
-void flush_folder(const std::filesystem::path&) {}
-#else
-int open_for_writing(const std::filesystem::path& file, bool truncate) {
-  int flags = O_WRONLY | O_CLOEXEC | (truncate ? (O_CREAT | O_TRUNC) : O_APPEND);
-  return ::open(file.c_str(), flags, 0666);
-}
-long long write_some(int fd, const char* data, std::size_t size) {
-  return ::write(fd, data, size);
-}
-int flush_to_disk(int fd) {
-  return ::fsync(fd);
-}
-int close_file(int fd) {
-  return ::close(fd);
-}
-int cut_to_length(int fd, std::int64_t length) {
-  return ::ftruncate(fd, length);
-}
-std::int64_t length_of(int fd) {
-  return ::lseek(fd, 0, SEEK_END);
-}
-// A rename is only durable once the folder that holds the name is flushed too.
-void flush_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-#endif
-
-[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int error) {
-  throw ArchiveError(what + " \"" + file.string() + "\": " + system_reason(error), file);
-}
-
-// Writes every byte or reports the failure: a short write is retried, not ignored.
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const long long written = write_some(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return errno;
-    }
-    if (written == 0)
-      return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file,
+                       const std::error_code& error) {
+  throw ArchiveError(what + " \"" + path_text(file) + "\": " + system_reason(error), file);
 }
 
 }  // namespace
 
-std::string system_reason(int error_number) {
-  return std::generic_category().message(error_number);
-}
-
 ReplacementFile::ReplacementFile(std::filesystem::path temporary, std::filesystem::path target,
                                  Flush flush)
     : temporary_(std::move(temporary)), target_(std::move(target)), flush_(flush) {
-  descriptor_ = open_for_writing(temporary_, true);
-  if (descriptor_ < 0)
-    fail("Impossibile creare il file", temporary_, errno);
+  // A temporary file left by a run that died is ours to replace; removing a name never
+  // follows a symbolic link.
+  std::error_code error;
+  std::filesystem::remove(temporary_, error);
+  file_ = OsFile::create_new(temporary_, error);
+  if (!file_.is_open())
+    fail("Impossibile creare il file", temporary_, error);
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -112,9 +36,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::discard() noexcept {
-  if (descriptor_ >= 0)
-    close_file(descriptor_);
-  descriptor_ = -1;
+  file_.close();
   std::error_code ignored;
   std::filesystem::remove(temporary_, ignored);
 }
@@ -126,9 +48,9 @@ void ReplacementFile::write(std::string_view bytes) {
 }
 
 void ReplacementFile::flush_buffer() {
-  const int error = write_all(descriptor_, buffer_);
+  const std::error_code error = file_.write_all(buffer_);
   buffer_.clear();
-  if (error != 0) {
+  if (error) {
     discard();
     fail("Scrittura non riuscita nel file", temporary_, error);
   }
@@ -136,28 +58,24 @@ void ReplacementFile::flush_buffer() {
 
 void ReplacementFile::commit() {
   flush_buffer();
-  if (flush_ == Flush::kToDisk && flush_to_disk(descriptor_) != 0) {
-    const int error = errno;
-    discard();
-    fail("Scrittura non riuscita nel file", temporary_, error);
-  }
-  const int closed = close_file(descriptor_);
-  descriptor_ = -1;
-  if (closed != 0) {
-    const int error = errno;
-    discard();
-    fail("Scrittura non riuscita nel file", temporary_, error);
-  }
   std::error_code error;
-  std::filesystem::rename(temporary_, target_, error);
+  if (flush_ == Flush::kToDisk)
+    error = file_.flush_to_disk();
+  // Every handle on the new file is closed before the rename: Windows refuses to
+  // rename a file that is still open.
+  const std::error_code closed = file_.close();
+  if (!error)
+    error = closed;
   if (error) {
     discard();
-    throw ArchiveError(
-        "Impossibile sostituire il file \"" + target_.string() + "\": " + error.message(), target_);
+    fail("Scrittura non riuscita nel file", temporary_, error);
+  }
+  error = replace_by_rename(temporary_, target_);
+  if (error) {
+    discard();
+    fail("Impossibile sostituire il file", target_, error);
   }
   committed_ = true;
-  if (flush_ == Flush::kToDisk)
-    flush_folder(target_.parent_path());
 }
 
 void replace_file(const std::filesystem::path& target, const std::filesystem::path& temporary,
@@ -168,25 +86,100 @@ void replace_file(const std::filesystem::path& target, const std::filesystem::pa
 }
 
 void append_to_file(const std::filesystem::path& file, std::string_view bytes) {
-  const int fd = open_for_writing(file, false);
-  if (fd < 0)
-    fail("Impossibile aprire in scrittura il file", file, errno);
-  const std::int64_t old_length = length_of(fd);
-  int error = old_length < 0 ? errno : write_all(fd, bytes);
-  if (error == 0 && flush_to_disk(fd) != 0)
-    error = errno;
-  if (error != 0) {
+  std::error_code error;
+  OsFile out = OsFile::open_for_append(file, error);
+  if (!out.is_open())
+    fail("Impossibile aprire in scrittura il file", file, error);
+  const std::int64_t old_length = out.length(error);
+  if (!error)
+    error = out.write_all(bytes);
+  if (!error)
+    error = out.flush_to_disk();
+  if (error) {
     // Whatever part of the new records reached the file goes again, so the archive
     // keeps only whole records.
     if (old_length >= 0) {
-      cut_to_length(fd, old_length);
-      flush_to_disk(fd);
+      out.cut_to_length(old_length);
+      out.flush_to_disk();
     }
-    close_file(fd);
+    out.close();
     fail("Scrittura non riuscita nel file", file, error);
   }
-  if (close_file(fd) != 0)
-    fail("Scrittura non riuscita nel file", file, errno);
+  error = out.close();
+  if (error)
+    fail("Scrittura non riuscita nel file", file, error);
+}
+
+void cut_file(const std::filesystem::path& file, std::int64_t length) {
+  std::error_code error;
+  OsFile out = OsFile::open_for_update(file, error);
+  if (!out.is_open())
+    fail("Impossibile aprire in scrittura il file", file, error);
+  error = out.cut_to_length(length);
+  if (!error)
+    error = out.flush_to_disk();
+  const std::error_code closed = out.close();
+  if (!error)
+    error = closed;
+  if (error)
+    fail("Impossibile accorciare il file", file, error);
+}
+
+void create_durable_file(const std::filesystem::path& file, std::string_view bytes) {
+  std::error_code error;
+  OsFile out = OsFile::create_new(file, error);
+  if (!out.is_open())
+    fail("Impossibile creare il file", file, error);
+  error = out.write_all(bytes);
+  if (!error)
+    error = out.flush_to_disk();
+  const std::error_code closed = out.close();
+  if (!error)
+    error = closed;
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    fail("Scrittura non riuscita nel file", file, error);
+  }
+  flush_folder(file.parent_path());
+}
+
+void remove_file(const std::filesystem::path& file, Flush flush) {
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  if (error)
+    fail("Impossibile eliminare il file", file, error);
+  if (flush == Flush::kToDisk)
+    flush_folder(file.parent_path());
+}
+
+std::string read_small_file(const std::filesystem::path& file, std::size_t limit) {
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (error)
+    fail("Impossibile leggere il file", file, error);
+  if (std::filesystem::is_directory(status)) {
+    fail("Impossibile leggere il file", file, std::make_error_code(std::errc::is_a_directory));
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+    fail("Impossibile leggere il file", file, std::make_error_code(std::errc::permission_denied));
+  std::string content;
+  char block[4096];
+  try {
+    // libstdc++ reports a failed read by throwing from inside the stream buffer.
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+      content.append(block, static_cast<std::size_t>(in.gcount()));
+      if (content.size() > limit) {
+        throw ArchiveError("Il file \"" + path_text(file) + "\" è troppo grande", file);
+      }
+    }
+  } catch (const std::ios_base::failure&) {
+    fail("Impossibile leggere il file", file, std::make_error_code(std::errc::io_error));
+  }
+  if (in.bad())
+    fail("Impossibile leggere il file", file, std::make_error_code(std::errc::io_error));
+  return content;
 }
 
 }  // namespace trevanto

@@ -5,22 +5,24 @@
 #include <string>
 #include <string_view>
 
+#include "archive/os_file.h"
+
 namespace trevanto {
 
-// The only place that talks to the operating system about writing files. Archives,
-// the draw counter and the settings are never left half-written: a new file is
-// built under a temporary name, flushed to disk and renamed over the old one, and a
-// failed append is cut back to the old length.
+// Where the program writes files. Archives, the draw counter and the settings are
+// never left half-written: a new file is built under a temporary name, flushed to disk
+// and renamed over the old one, and a failed append is cut back to the old length.
 
 // Whether a replacement waits until its bytes are on the disk. Files that hold the
 // user's draws or settings do; files rebuilt from them at any time (the delay files)
 // need only be whole, which the rename alone guarantees.
 enum class Flush { kToDisk, kNone };
 
-// Writes a complete replacement for `target` into `temporary` (created empty, any old
-// file of that name replaced). commit() flushes it and renames it over `target`; if
-// commit() is never reached, or fails, the temporary file is removed and `target` is
-// left exactly as it was. Throws ArchiveError on any failure.
+// Writes a complete replacement for `target` into `temporary`. Any old file of that
+// name is removed first and the new one is created exclusively, so a symbolic link
+// planted there is never followed. commit() flushes it and renames it over `target`;
+// if commit() is never reached, or fails, the temporary file is removed and `target`
+// is left exactly as it was. Throws ArchiveError on any failure.
 class ReplacementFile {
  public:
   ReplacementFile(std::filesystem::path temporary, std::filesystem::path target,
@@ -40,7 +42,7 @@ class ReplacementFile {
   std::filesystem::path temporary_;
   std::filesystem::path target_;
   Flush flush_;
-  int descriptor_ = -1;
+  OsFile file_;
   bool committed_ = false;
   std::string buffer_;
 };
@@ -52,5 +54,19 @@ void replace_file(const std::filesystem::path& target, const std::filesystem::pa
 // Appends `bytes` to an existing file and flushes them to disk. On failure the file
 // is truncated back to its old length before ArchiveError is thrown.
 void append_to_file(const std::filesystem::path& file, std::string_view bytes);
+
+// Cuts an existing file back to `length` bytes and flushes it.
+void cut_file(const std::filesystem::path& file, std::int64_t length);
+
+// Creates `file` (which must not exist) with `bytes`, flushed to disk with its name.
+void create_durable_file(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes `file` if it is there; with Flush::kToDisk the removal itself is made
+// durable. Throws ArchiveError when the file stays.
+void remove_file(const std::filesystem::path& file, Flush flush = Flush::kNone);
+
+// The whole content of a small file (settings, counter, journal). Throws ArchiveError
+// naming the file when it is missing, a folder, unreadable or larger than `limit`.
+std::string read_small_file(const std::filesystem::path& file, std::size_t limit = 1 << 20);
 
 }  // namespace trevanto

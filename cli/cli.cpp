@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 
@@ -12,6 +11,9 @@
 #include "acquire/results_text.h"
 #include "acquire/update_import.h"
 #include "archive/archive_error.h"
+#include "archive/durable_file.h"
+#include "archive/folder_session.h"
+#include "acquire/folder_recovery.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
 #include "platform/settings_files.h"
@@ -153,29 +155,50 @@ std::filesystem::path default_archive_folder(const std::filesystem::path& workin
   try {
     const ConfigSettings config = read_config(working_folder / kConfigFileName);
     if (config.archive_folder && !config.archive_folder->empty()) {
-      return std::filesystem::path(*config.archive_folder);
+      return working_folder / path_from_text(*config.archive_folder);
     }
-  } catch (const ArchiveError&) {
+  } catch (const std::exception&) {
     // No usable "config": the working folder is the archive folder, as in the window.
   }
   return working_folder;
 }
 
-int rebuild_delays(const WindowState& state, TerminalHost& terminal, std::ostream& out) {
-  if (state.lists.flnaz.empty() && state.lists.dieci.empty()) {
-    terminal.show_message("Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
-                              state.archive_folder.string() + "\".",
-                          kTitle, MessageIcon::kExclamation);
+int rebuild_delays(WindowState& state, TerminalHost& terminal, std::ostream& out) {
+  try {
+    FolderSession session(state.archive_folder, state.lock_patience);
+    announce_recovery(terminal, session);
+    state.lists.refresh();
+    if (state.lists.flnaz.empty() && state.lists.dieci.empty()) {
+      terminal.show_message("Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
+                                path_text(state.archive_folder) + "\".",
+                            kTitle, MessageIcon::kExclamation);
+      return kExitFailed;
+    }
+    const auto written = aggiorna_ritardi(state, terminal);
+    if (!written)
+      return kExitFailed;
+    out << "ritardi aggiornati:";
+    for (const auto& name : *written)
+      out << ' ' << name;
+    out << '\n';
+    return kExitDone;
+  } catch (const std::exception& failure) {
+    show_archive_failure(terminal, describe_failure(failure));
     return kExitFailed;
   }
-  const std::vector<std::string> written = aggiorna_ritardi(state, terminal);
-  if (written.empty())
-    return kExitFailed;
-  out << "ritardi aggiornati:";
-  for (const auto& name : written)
-    out << ' ' << name;
-  out << '\n';
-  return kExitDone;
+}
+
+// At most `limit` + 1 bytes of a results text: one more than a text may have is enough
+// to refuse it, and a stream without end (a device, a runaway pipe) is never read whole.
+std::string read_limited(std::istream& in, std::size_t limit) {
+  std::string text;
+  char block[1 << 16];
+  while (text.size() <= limit && in.read(block, sizeof block), in.gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+  }
+  if (text.size() > limit + 1)
+    text.resize(limit + 1);
+  return text;
 }
 
 }  // namespace
@@ -194,12 +217,12 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
 
   TerminalHost terminal(out, out_is_terminal);
   WindowState state;
-  state.archive_folder =
-      options.folder ? working_folder / *options.folder : default_archive_folder(working_folder);
+  state.archive_folder = options.folder ? working_folder / path_from_text(*options.folder)
+                                        : default_archive_folder(working_folder);
   try {
     state.lists.point_at(state.archive_folder);
-  } catch (const ArchiveError& failure) {
-    show_archive_failure(terminal, failure.what());
+  } catch (const std::exception& failure) {
+    show_archive_failure(terminal, describe_failure(failure));
     return kExitFailed;
   }
 
@@ -208,17 +231,16 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
   if (takes_text(options.command)) {
     std::string text;
     const bool from_stdin = !options.text_file || *options.text_file == "-";
-    if (from_stdin) {
-      text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-    } else {
-      const std::filesystem::path file = working_folder / *options.text_file;
-      std::ifstream in(file, std::ios::binary);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in.is_open() || in.bad()) {
-        terminal.show_message("Impossibile leggere il file \"" + file.string() + "\"", kErrorTitle,
-                              MessageIcon::kExclamation);
-        return kExitFailed;
+    try {
+      if (from_stdin) {
+        text = read_limited(input, kLargestResultsText);
+      } else {
+        const std::filesystem::path file = working_folder / path_from_text(*options.text_file);
+        text = read_small_file(file, kLargestResultsText + 1);
       }
+    } catch (const std::exception& failure) {
+      terminal.show_message(describe_failure(failure), kErrorTitle, MessageIcon::kExclamation);
+      return kExitFailed;
     }
     TextSource source(std::move(text));
     CliConfirmation confirmation(out, options.yes, options.date);

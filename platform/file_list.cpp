@@ -50,19 +50,30 @@ bool matches_pattern(const std::string& name, const std::string& pattern) {
 void FileList::set_folder(const std::filesystem::path& folder) {
   std::vector<std::string> found;
   std::error_code error;
+  auto fail = [&folder](const std::error_code& reason) {
+    throw ArchiveError("Impossibile leggere la cartella \"" + path_text(folder) +
+                           "\": " + system_reason(reason),
+                       folder);
+  };
   std::filesystem::directory_iterator entries(folder, error);
-  if (error) {
-    throw ArchiveError(
-        "Impossibile leggere la cartella \"" + folder.string() + "\": " + error.message(), folder);
-  }
-  for (const auto& entry : entries) {
+  if (error)
+    fail(error);
+  // A name with wildcards lists files only (a folder "x.qze" is no update file); an
+  // exact name ("00", "14") lists whatever has it, so that a folder in the place of an
+  // archive is reported when it is opened instead of being silently passed over.
+  const bool exact_name = pattern_.find_first_of("*?") == std::string::npos;
+  for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
+    if (error)
+      fail(error);
     std::error_code kind_error;
-    if (!entry.is_regular_file(kind_error))
+    if (!exact_name && !entries->is_regular_file(kind_error))
       continue;
-    std::string name = entry.path().filename().string();
+    std::string name = path_text(entries->path().filename());
     if (matches_pattern(name, pattern_))
       found.push_back(std::move(name));
   }
+  if (error)
+    fail(error);
   std::sort(found.begin(), found.end(), less_ignoring_case);
   folder_ = folder;
   names_ = std::move(found);
@@ -71,7 +82,7 @@ void FileList::set_folder(const std::filesystem::path& folder) {
 std::filesystem::path FileList::first_path() const {
   if (names_.empty())
     return {};
-  return folder_ / names_.front();
+  return folder_ / path_from_text(names_.front());
 }
 
 }  // namespace trevanto

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "archive/archive_error.h"
 #include "archive/durable_file.h"
@@ -26,13 +24,13 @@ std::string clean_value(std::string_view line) {
 }  // namespace
 
 std::vector<std::string> read_settings_values(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw ArchiveError("File non trovato: \"" + file.string() + "\"", file);
+  // Settings are a few short lines; a file that is much larger is not one of ours.
+  constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+  const std::string content = read_small_file(file, kLargestSettingsFile);
+  if (content.find('\0') != std::string::npos) {
+    throw ArchiveError("Il file \"" + path_text(file) + "\" è danneggiato: contiene caratteri nulli",
+                       file);
   }
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw ArchiveError("Impossibile leggere il file \"" + file.string() + "\"", file);
 
   std::vector<std::string> values;
   std::size_t start = 0;

@@ -1,0 +1,57 @@
+#include "archive/archive_transaction.h"
+
+#include "archive/archive_error.h"
+#include "archive/delay_files.h"
+#include "archive/draw_counter.h"
+#include "archive/durable_file.h"
+#include "archive/record_format.h"
+#include "archive/rollback_journal.h"
+
+namespace trevanto {
+
+void ArchiveTransaction::include(ArchiveMerge& merge, Game game) {
+  if (merge.pending_count() == 0)
+    return;
+  merges_.push_back(&merge);
+  if (game == Game::kLotto)
+    touches_lotto_ = true;
+}
+
+void ArchiveTransaction::set_counter(std::filesystem::path file, std::string old_content,
+                                     std::int64_t new_value) {
+  counter_ = Counter{std::move(file), std::move(old_content), new_value};
+}
+
+void ArchiveTransaction::commit() {
+  if (merges_.empty())
+    return;
+  Journal journal;
+  for (const ArchiveMerge* merge : merges_)
+    journal.archives.push_back(merge->undo());
+  if (counter_)
+    journal.counter = CounterUndo{path_text(counter_->file.filename()), counter_->old_content};
+
+  if (touches_lotto_)
+    mark_delay_files_stale(folder_);
+  write_journal(folder_, journal);
+  try {
+    for (ArchiveMerge* merge : merges_)
+      merge->commit();
+    if (counter_) {
+      write_draw_counter(counter_->file, folder_ / std::string(kDrawCounterTemporaryName),
+                         counter_->new_value);
+    }
+  } catch (...) {
+    // The step failed half-way: take back what was written, so the folder is as it was
+    // before the step. If even that fails, the journal stays for the next run.
+    try {
+      roll_back(folder_, journal);
+      remove_file(folder_ / kJournalFileName, Flush::kToDisk);
+    } catch (const std::exception&) {
+    }
+    throw;
+  }
+  remove_file(folder_ / kJournalFileName, Flush::kToDisk);
+}
+
+}  // namespace trevanto

@@ -1,0 +1,223 @@
+#include "archive/rollback_journal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "archive/archive_error.h"
+#include "archive/delay_files.h"
+#include "archive/durable_file.h"
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+constexpr std::string_view kFirstLine = "TREVANTO-JOURNAL 1";
+constexpr std::string_view kLastWord = "fine";
+
+std::uint64_t checksum(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+  for (const unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string to_hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const unsigned char c : bytes) {
+    text += kDigits[c >> 4];
+    text += kDigits[c & 15];
+  }
+  return text.empty() ? "-" : text;
+}
+
+std::optional<std::string> from_hex(std::string_view text) {
+  if (text == "-")
+    return std::string();
+  if (text.size() % 2 != 0)
+    return std::nullopt;
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
+    if (error != std::errc() || end != text.data() + i + 2)
+      return std::nullopt;
+    bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
+// A file name the journal may hold: no separator, nothing that leaves the folder.
+bool plain_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\: \t\r\n") == std::string_view::npos;
+}
+
+std::string_view record_text(const std::string& bytes, std::int64_t index, int record_length) {
+  return std::string_view(bytes).substr(static_cast<std::size_t>(index * record_length),
+                                        static_cast<std::size_t>(record_length));
+}
+
+[[noreturn]] void cannot_roll_back(const std::filesystem::path& file, const std::string& why) {
+  throw ArchiveError("Impossibile annullare l'aggiornamento interrotto sul file \"" +
+                         path_text(file) + "\": " + why,
+                     file);
+}
+
+void roll_back_archive(const std::filesystem::path& folder, const ArchiveUndo& undo) {
+  const std::filesystem::path file = folder / undo.name;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error)
+    cannot_roll_back(file, system_reason(error));
+  const auto length = static_cast<std::int64_t>(size);
+  if (length == undo.old_length)
+    return;
+  if (undo.inserted.empty()) {
+    if (length < undo.old_length)
+      cannot_roll_back(file, "il file è più corto di prima");
+    cut_file(file, undo.old_length);
+    return;
+  }
+  const auto grown = static_cast<std::int64_t>(undo.inserted.size()) * undo.record_length;
+  if (length != undo.old_length + grown)
+    cannot_roll_back(file, "la lunghezza non corrisponde a quella registrata");
+
+  const std::string bytes = read_small_file(file, static_cast<std::size_t>(length));
+  std::vector<DateKey> inserted = undo.inserted;
+  std::sort(inserted.begin(), inserted.end());
+  ReplacementFile replacement(folder / std::string(kArchiveTemporaryName), file);
+  std::int64_t kept = 0;
+  for (std::int64_t i = 0; i < length / undo.record_length; ++i) {
+    const std::string_view record = record_text(bytes, i, undo.record_length);
+    const auto date = parse_archive_date_text(record.substr(0, kDateTextLength));
+    if (date && std::binary_search(inserted.begin(), inserted.end(), date_key(*date)))
+      continue;
+    replacement.write(record);
+    ++kept;
+  }
+  if (kept * undo.record_length != undo.old_length)
+    cannot_roll_back(file, "le estrazioni da togliere non corrispondono a quelle registrate");
+  replacement.commit();
+}
+
+void roll_back_counter(const std::filesystem::path& folder, const CounterUndo& undo) {
+  const std::filesystem::path file = folder / undo.name;
+  std::error_code error;
+  if (std::filesystem::exists(file, error) && read_small_file(file) == undo.old_content)
+    return;
+  replace_file(file, folder / std::string(kDrawCounterTemporaryName), undo.old_content);
+}
+
+void remove_leftover_temporaries(const std::filesystem::path& folder) {
+  for (const std::string_view name :
+       {kArchiveTemporaryName, kDrawCounterTemporaryName, std::string_view(kDelayTemporaryName)}) {
+    std::error_code ignored;
+    const std::filesystem::path file = folder / std::string(name);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ignored)))
+      std::filesystem::remove(file, ignored);
+  }
+}
+
+}  // namespace
+
+std::string format_journal(const Journal& journal) {
+  std::ostringstream text;
+  text << kFirstLine << '\n';
+  for (const ArchiveUndo& undo : journal.archives) {
+    text << "archivio " << undo.name << ' ' << undo.record_length << ' ' << undo.old_length << ' '
+         << undo.inserted.size();
+    for (const DateKey key : undo.inserted)
+      text << ' ' << key;
+    text << '\n';
+  }
+  if (journal.counter)
+    text << "contatore " << journal.counter->name << ' ' << to_hex(journal.counter->old_content)
+         << '\n';
+  std::string body = text.str();
+  body += std::string(kLastWord) + ' ' + std::to_string(checksum(body)) + '\n';
+  return body;
+}
+
+std::optional<Journal> parse_journal(std::string_view text) {
+  const auto last_line_start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
+  if (text.empty() || text.back() != '\n' || last_line_start == std::string_view::npos)
+    return std::nullopt;
+  const std::string_view body = text.substr(0, last_line_start + 1);
+  std::istringstream last(std::string(text.substr(last_line_start + 1)));
+  std::string word;
+  std::uint64_t sum = 0;
+  if (!(last >> word >> sum) || word != kLastWord || sum != checksum(body))
+    return std::nullopt;
+
+  std::istringstream lines{std::string(body)};
+  std::string line;
+  if (!std::getline(lines, line) || line != kFirstLine)
+    return std::nullopt;
+  Journal journal;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "archivio") {
+      ArchiveUndo undo;
+      std::size_t count = 0;
+      if (!(fields >> undo.name >> undo.record_length >> undo.old_length >> count) ||
+          !plain_name(undo.name) || undo.record_length <= 0 || undo.old_length < 0)
+        return std::nullopt;
+      for (std::size_t i = 0; i < count; ++i) {
+        DateKey key = 0;
+        if (!(fields >> key))
+          return std::nullopt;
+        undo.inserted.push_back(key);
+      }
+      journal.archives.push_back(std::move(undo));
+    } else if (kind == "contatore") {
+      std::string name;
+      std::string hex;
+      if (!(fields >> name >> hex) || !plain_name(name))
+        return std::nullopt;
+      const auto content = from_hex(hex);
+      if (!content)
+        return std::nullopt;
+      journal.counter = CounterUndo{name, *content};
+    } else {
+      return std::nullopt;
+    }
+  }
+  return journal;
+}
+
+void write_journal(const std::filesystem::path& folder, const Journal& journal) {
+  create_durable_file(folder / kJournalFileName, format_journal(journal));
+}
+
+void roll_back(const std::filesystem::path& folder, const Journal& journal) {
+  for (const ArchiveUndo& undo : journal.archives)
+    roll_back_archive(folder, undo);
+  if (journal.counter)
+    roll_back_counter(folder, *journal.counter);
+}
+
+Recovery recover_interrupted_import(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / kJournalFileName;
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    remove_leftover_temporaries(folder);
+    return Recovery::kNothingToDo;
+  }
+  const auto journal = parse_journal(read_small_file(file));
+  if (journal)
+    roll_back(folder, *journal);
+  remove_file(file, Flush::kToDisk);
+  remove_leftover_temporaries(folder);
+  return journal ? Recovery::kRolledBack : Recovery::kIncompleteJournalRemoved;
+}
+
+}  // namespace trevanto
