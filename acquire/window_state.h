@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "archive/archive_error.h"
 #include "archive/folder_lock.h"
 #include "archive/inserisci_estrazione.h"
 #include "platform/file_list.h"
@@ -41,6 +42,10 @@ struct HiddenFileLists {
 // line) and handed to each import by reference.
 struct WindowState {
   std::filesystem::path archive_folder;
+  // The archive folder as "config" is to keep it: the line as read (a relative folder
+  // stays relative, an unavailable one is not forgotten) until the user chooses
+  // another. Empty: the folder in use is written.
+  std::string folder_setting;
   HiddenFileLists lists;
   Numeri numeri{};
   MergeInputs merge;
@@ -49,6 +54,9 @@ struct WindowState {
   // Set while an import runs: a message box of that import keeps the event loop
   // going, and neither the start-up timer nor a click may start a second one then.
   bool import_running = false;
+  std::string folder_setting_text() const {
+    return folder_setting.empty() ? path_text(archive_folder) : folder_setting;
+  }
   // How long an import waits for another import of the same folder to end.
   std::chrono::milliseconds lock_patience = kDefaultLockPatience;
 };

@@ -110,7 +110,7 @@ void AfterUpdateActions::save_config(const WindowState& state, bool keep_started
     tokens.push_back(started_name ? state.prog_avvio : companion_token(companion));
   }
   write_settings_file(working_folder_ / kConfigFileName,
-                      format_config(tokens, state.archive_folder.string()));
+                      format_config(tokens, state.folder_setting_text()));
 }
 
 bool AfterUpdateActions::start_companion(WindowState& state) {

@@ -6,11 +6,15 @@
 #include <QScreen>
 
 #include "acquire/clipboard_import.h"
+#include "acquire/delay_rebuild.h"
+#include "acquire/folder_recovery.h"
 #include "acquire/update_import.h"
 #include "app/app_font.h"
 #include "app/painted_icons.h"
 #include "app/twips.h"
 #include "archive/archive_error.h"
+#include "archive/delay_files.h"
+#include "archive/folder_session.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {
@@ -219,8 +223,8 @@ void FORM100::Form_Load() {
   try {
     cau = read_cau(working_folder_ / kCauFileName);
     config = read_config(working_folder_ / kConfigFileName);
-  } catch (const ArchiveError& failure) {
-    show_archive_failure(services_.messages, failure.what());
+  } catch (const std::exception& failure) {
+    show_archive_failure(services_.messages, describe_failure(failure));
     pointer_.set_busy(false);
     return;
   }
@@ -231,7 +235,25 @@ void FORM100::Form_Load() {
   }
 
   const bool stored = config.archive_folder && !config.archive_folder->empty();
-  show_archive_folder(stored ? working_folder_ / *config.archive_folder : working_folder_);
+  if (stored) {
+    // Kept as written: a relative folder stays relative for the companion programs
+    // that read "config", and resolved against the working folder only to be used.
+    state_.folder_setting = *config.archive_folder;
+    const std::filesystem::path folder = working_folder_ / path_from_text(*config.archive_folder);
+    if (!show_archive_folder(folder)) {
+      show_archive_folder(working_folder_);
+      services_.messages.show_message(
+          "La cartella degli archivi \"" + path_text(folder) +
+              "\" non è disponibile (un disco scollegato o una cartella di rete?).\r\n\r\n"
+              "Per ora si usa la cartella di lavoro \"" +
+              path_text(working_folder_) +
+              "\". La cartella memorizzata resta nelle impostazioni finché non se ne sceglie "
+              "un'altra con il pulsante \"...\".",
+          kTitle, MessageIcon::kExclamation);
+    }
+  } else {
+    show_archive_folder(working_folder_);
+  }
 
   const auto& boxes = options_->boxes();
   boxes.ELIMINA->setChecked(cau.elimina);
@@ -239,6 +261,7 @@ void FORM100::Form_Load() {
   setWindowState(cau.avvia ? Qt::WindowMinimized : Qt::WindowNoState);
   boxes.autoacq->setChecked(cau.autoacq);
   boxes.chkchiudi->setChecked(cau.chkchiudi);
+  finish_interrupted_import();
   if (boxes.autoacq->isChecked())
     Timer1_->start();
 
@@ -246,23 +269,31 @@ void FORM100::Form_Load() {
   pointer_.set_busy(false);
 }
 
-void FORM100::show_archive_folder(const std::filesystem::path& folder) {
-  std::filesystem::path shown = folder;
+void FORM100::finish_interrupted_import() {
+  if (state_.archive_folder.empty())
+    return;
+  try {
+    // No waiting: an import running elsewhere will do this itself.
+    FolderSession session(state_.archive_folder, std::chrono::milliseconds(0));
+    announce_recovery(services_.messages, session);
+    if (delay_files_marked_stale(state_.archive_folder))
+      aggiorna_ritardi(state_, services_.messages);
+  } catch (const FolderBusyError&) {
+  } catch (const std::exception& failure) {
+    show_archive_failure(services_.messages, describe_failure(failure));
+  }
+}
+
+bool FORM100::show_archive_folder(const std::filesystem::path& folder) {
   try {
     state_.lists.point_at(folder);
-  } catch (const ArchiveError&) {
-    // A stored folder that is gone: work in the working folder, and say so, so the
-    // label never names a folder the imports do not use.
-    shown = working_folder_;
-    try {
-      state_.lists.point_at(shown);
-    } catch (const ArchiveError&) {
-      // Not even the working folder can be listed: the lists stay as they were.
-    }
+  } catch (const std::exception&) {
+    return false;
   }
-  state_.archive_folder = shown;
-  lab_direlab_->setText(QString::fromStdString(shown.string()));
+  state_.archive_folder = folder;
+  lab_direlab_->setText(QString::fromStdU16String(folder.u16string()));
   lab_direlab_->setToolTip(lab_direlab_->text());
+  return true;
 }
 
 void FORM100::enable_acquisition_buttons() {
@@ -302,7 +333,16 @@ void FORM100::CLIPSUPER_Click() {
 
 void FORM100::CMD_DIRELAB_Click() {
   const std::string chosen = services_.folders.scegli_cartella(kFolderBrowserTitle);
-  show_archive_folder(chosen.empty() ? working_folder_ : std::filesystem::path(chosen));
+  // Cancelling the browser keeps the folder, its lists and the buttons as they were.
+  if (chosen.empty())
+    return;
+  if (!show_archive_folder(path_from_text(chosen))) {
+    services_.messages.show_message("Impossibile leggere la cartella \"" + chosen +
+                                        "\": la cartella degli archivi resta quella di prima.",
+                                    kTitle, MessageIcon::kExclamation);
+    return;
+  }
+  state_.folder_setting = chosen;
   enable_acquisition_buttons();
 }
 
@@ -324,7 +364,7 @@ void FORM100::Form_Unload() {
                         format_cau({boxes.ELIMINA->isChecked(), boxes.AVVIA->isChecked(),
                                     boxes.autoacq->isChecked(), boxes.chkchiudi->isChecked()}));
     write_settings_file(working_folder_ / kConfigFileName,
-                        format_config(tokens, state_.archive_folder.string()));
+                        format_config(tokens, state_.folder_setting_text()));
   } catch (const ArchiveError& failure) {
     services_.messages.show_message(
         std::string("Impossibile salvare le impostazioni.\r\n\r\n") + failure.what(), kTitle,

@@ -54,9 +54,12 @@ class FORM100 : public QWidget {
   void create_option_boxes(QWidget* panel);
 
   void centre_on_screen();
-  // Shows the folder and points the hidden lists at it; a folder that cannot be read
-  // gives way to the working folder.
-  void show_archive_folder(const std::filesystem::path& folder);
+  // Shows the folder and points the hidden lists at it; false (and nothing changed)
+  // when the folder cannot be read.
+  bool show_archive_folder(const std::filesystem::path& folder);
+  // Takes back an import that was interrupted in the archive folder, and rebuilds the
+  // delay files when they were left stale.
+  void finish_interrupted_import();
   void enable_acquisition_buttons();
   void Form_Unload();
   ImportHost import_host();

@@ -28,7 +28,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::millise
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  throw ArchiveError(std::string(kFolderBusyText) + " nella cartella \"" + path_text(folder) +
+  throw FolderBusyError(std::string(kFolderBusyText) + " nella cartella \"" + path_text(folder) +
                          "\" (un'altra finestra di TREVANTO o trevanto-cli). Riprovare al "
                          "termine: nessun archivio è stato modificato.",
                      folder);

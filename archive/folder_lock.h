@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "archive/archive_error.h"
 #include "archive/os_file.h"
 
 namespace trevanto {
@@ -15,6 +16,12 @@ inline constexpr const char* kLockFileName = "trevanto.lock";
 inline constexpr const char* kFolderBusyText = "Un altro aggiornamento degli archivi è in corso";
 
 inline constexpr std::chrono::milliseconds kDefaultLockPatience = std::chrono::seconds(5);
+
+// The failure when another import still holds the folder.
+class FolderBusyError : public ArchiveError {
+ public:
+  using ArchiveError::ArchiveError;
+};
 
 class FolderLock {
  public:

@@ -217,5 +217,19 @@ TEST_F(ClipboardImport, WhatOnlyTheTolerantReadingFindsIsStoredOnceConfirmed) {
   EXPECT_EQ(messages().back(), kDataMessage);
 }
 
+TEST_F(ClipboardImport, LooksAtTheFolderAfreshWhenItStarts) {
+  // The lists were pointed when the folder held only the ten-wheel archive; "00" came
+  // later and is where the draw must go.
+  const std::string eleven = folder.read("00");
+  std::filesystem::remove(folder / "00");
+  folder.write("10", test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10));
+  point_lists();
+  folder.write("00", eleven);
+  clipboard.content = lotto_text({9, 1, 2024}, 3);
+  EXPECT_FALSE(acqtel_Click(state, host.host, clipboard).ended_on_error);
+  EXPECT_EQ(folder.read("00"), eleven + lotto({9, 1, 2024}, 3));
+  EXPECT_EQ(folder.read("10"), test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10));
+}
+
 }  // namespace
 }  // namespace trevanto

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "archive/delay_files.h"
+#include "archive/folder_lock.h"
 #include "archive/record_format.h"
+#include "archive/rollback_journal.h"
 #include "tests/support/draws.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/file_size_limit.h"
@@ -239,6 +244,118 @@ TEST_F(UpdateImport, DoesNotStartWhileAnotherImportRuns) {
   EXPECT_FALSE(import().started);
   EXPECT_EQ(folder.read("00"), stored_00);
   EXPECT_TRUE(host.fake.busy_changes.empty());
+}
+
+TEST_F(UpdateImport, TwoImportsOfOneFolderAtOnceEndAsOneAfterTheOther) {
+  folder.write("a.qze", update(kNew1, kNew1, 5) + update(kMiddle, kMiddle, 6));
+  folder.write("b.qze", update(kNew2, kNew2, 7));
+  WindowState other;
+  other.lists.point_at(folder.path());
+  other.archive_folder = folder.path();
+  test::FakeImportHost other_host;
+  std::thread second([&] { acq_Click(other, other_host.host); });
+  import();
+  second.join();
+
+  EXPECT_EQ(folder.read("00"), lotto(kOld1, 1) + lotto(kOld2, 2) + lotto(kMiddle, 6) +
+                                   lotto(kOld3, 3) + lotto(kNew1, 5) + lotto(kNew2, 7));
+  EXPECT_EQ(folder.read("SE"), super(kOld1, 1) + super(kOld2, 2) + super(kMiddle, 6) +
+                                   super(kOld3, 3) + super(kNew1, 5) + super(kNew2, 7));
+  EXPECT_EQ(folder.read("14"), " 44\r\n");
+}
+
+TEST_F(UpdateImport, ABusyFolderStopsTheImportBeforeAnythingIsWritten) {
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  const FolderLock other_import(folder.path());
+  state.lock_patience = std::chrono::milliseconds(100);
+  EXPECT_TRUE(import().ended_on_error);
+  ASSERT_EQ(messages().size(), 2u);
+  EXPECT_EQ(messages()[1].text.rfind(kFolderBusyText, 0), 0u) << messages()[1].text;
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_EQ(folder.read("SE"), stored_se);
+}
+
+TEST_F(UpdateImport, AFileWhoseHalfHadNoArchiveIsKeptForLater) {
+  std::filesystem::remove(folder / "00");
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  folder.write("b.qze", update(kNone, kNew2, 6));
+  const ImportReport report = import();
+  EXPECT_EQ(report.kept_files, std::vector<std::string>{"a.qze"});
+  EXPECT_EQ(report.imported_files, std::vector<std::string>{"b.qze"});
+}
+
+TEST_F(UpdateImport, FilesInThePlaceOfArchivesAndCountersAreErrorsNamedInItalian) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"14", "è una cartella"}, Case{"SE", "è una cartella"}}) {
+    SetUp();
+    std::filesystem::remove(folder / c.name);
+    std::filesystem::create_directory(folder / c.name);
+    folder.write("a.qze", update(kNew1, kNew1, 5));
+    host.fake.messages.clear();
+    EXPECT_TRUE(import().ended_on_error) << c.name;
+    ASSERT_EQ(messages().size(), 2u) << c.name;
+    EXPECT_NE(messages()[1].text.find(c.expected), std::string::npos) << messages()[1].text;
+    EXPECT_EQ(folder.read("00"), stored_00) << c.name;
+    std::filesystem::remove(folder / c.name);
+  }
+}
+
+TEST_F(UpdateImport, ACounterAtItsLargestValueIsRefusedNotWrapped) {
+  folder.write("14", " 9223372036854775807\r\n");
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  EXPECT_TRUE(import().ended_on_error);
+  EXPECT_NE(messages().at(1).text.find("valore più alto"), std::string::npos);
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_EQ(folder.read("14"), " 9223372036854775807\r\n");
+}
+
+TEST_F(UpdateImport, ATemporaryNameThatIsALinkIsNeverFollowed) {
+  folder.write("elsewhere", "precious");
+  std::filesystem::create_symlink(folder / "elsewhere", folder / "10._2_");
+  folder.write("a.qze", update(kMiddle, kMiddle, 6));
+  EXPECT_FALSE(import().ended_on_error);
+  EXPECT_EQ(folder.read("elsewhere"), "precious");
+  EXPECT_EQ(folder.read("00"), lotto(kOld1, 1) + lotto(kOld2, 2) + lotto(kMiddle, 6) +
+                                   lotto(kOld3, 3));
+}
+
+TEST_F(UpdateImport, DelayFilesThatCannotBeWrittenAreNoSuccessAndAreRebuiltNextTime) {
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  std::filesystem::create_directories(folder / "3" / "occupied");
+  const ImportReport failed = import();
+  EXPECT_TRUE(failed.ended_on_error);
+  for (const auto& message : messages())
+    EXPECT_NE(message, test::success_message());
+  EXPECT_TRUE(folder.exists(kStaleDelaysFileName));
+
+  // Nothing new to store the next time, but the stale delay files are rebuilt.
+  std::filesystem::remove_all(folder / "3");
+  host.fake.messages.clear();
+  EXPECT_FALSE(import().ended_on_error);
+  EXPECT_TRUE(folder.exists("3"));
+  EXPECT_FALSE(folder.exists(kStaleDelaysFileName));
+}
+
+TEST_F(UpdateImport, AnInterruptedFileIsTakenBackBeforeTheNextImport) {
+  // What a power cut in the middle of an append leaves: half a record, a journal.
+  const std::string stored = stored_00;
+  folder.write("00", stored + lotto(kNew1, 5).substr(0, 50));
+  folder.write("14", " 42\r\n");
+  write_journal(folder.path(),
+                Journal{{ArchiveUndo{"00", kLottoRecordLength11,
+                                     static_cast<std::int64_t>(stored.size()), {}}},
+                        CounterUndo{"14", " 41\r\n"}});
+  folder.write("a.qze", update(kNew1, kNone, 5));
+  const ImportReport report = import();
+  EXPECT_FALSE(report.ended_on_error);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages()[0].text.find("interrotto"), std::string::npos) << messages()[0].text;
+  EXPECT_EQ(folder.read("00"), stored + lotto(kNew1, 5));
+  EXPECT_EQ(folder.read("14"), " 42\r\n");
+  EXPECT_FALSE(folder.exists(kJournalFileName));
 }
 
 }  // namespace

@@ -319,7 +319,15 @@ class Form100Test : public QObject {
     setup.write_archives(archives);
     FORM100& window = setup.load();
 
-    QVERIFY(setup.messages.shown.empty());
+    // An unavailable stored folder is said, and kept for "config".
+    const bool gone = config.contains("sparita");
+    QCOMPARE(setup.messages.shown.size(), std::size_t{gone ? 1u : 0u});
+    if (gone) {
+      QVERIFY(setup.messages.shown[0].text.find("non è disponibile") != std::string::npos);
+      window.close();
+      QCOMPARE(setup.working.read("config"), with_folder(config, setup.archives));
+      return;
+    }
     for (const char* name : {"autoacq", "AVVIA", "chkchiudi", "ELIMINA", "AVVIAF", "AVVIAQZ",
                              "AVVIADUNA", "AVVIAFLN"}) {
       auto* box = setup.control<QCheckBox>(name);
@@ -473,13 +481,14 @@ class Form100Test : public QObject {
     QVERIFY(!setup.control("acqtel")->isEnabled());
     QVERIFY(setup.control("acq")->isEnabled());
 
-    // Cancelling falls back to the working folder, which holds no archive.
+    // Cancelling keeps the folder, the label and the buttons as they were.
     setup.folders.answer.clear();
     QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
-    QCOMPARE(setup.window->state().archive_folder, setup.working.path());
-    QVERIFY(!setup.control("CLIPSUPER")->isEnabled());
+    QCOMPARE(setup.window->state().archive_folder, setup.archives);
+    QCOMPARE(setup.control<QLabel>("lab_direlab")->text(),
+             QString::fromStdString(setup.archives.string()));
+    QVERIFY(setup.control("CLIPSUPER")->isEnabled());
     QVERIFY(!setup.control("acqtel")->isEnabled());
-    QVERIFY(setup.control("acq")->isEnabled());
   }
 
   void acq_drives_both_bars_and_the_import() {

@@ -101,6 +101,11 @@ TEST(DelayFiles, TheTenWheelArchiveIsNeverOverwritten) {
   EXPECT_EQ(eleven.size(), 10u);
   EXPECT_EQ(folder.read("10"), ten);
 
+  // A ten-wheel archive with a stray line end at its end is still the user's archive.
+  folder.write("10", ten + "\r\n");
+  EXPECT_EQ(rebuild_delay_files(folder / "00", *select_lotto_archive(true, true)).size(), 10u);
+  EXPECT_EQ(folder.read("10"), ten + "\r\n");
+
   // An old NAZIONALE delay file is replaced as usual.
   std::filesystem::remove(folder / "10");
   folder.write("10", kNeverDrawn);

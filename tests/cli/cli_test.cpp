@@ -120,6 +120,40 @@ TEST_F(CliUpdate, ReadsResultsTextsFromAFileOrStandardInput) {
   EXPECT_EQ(missing.status, kExitFailed);
 }
 
+// A stream that never ends, like /dev/zero.
+class EndlessZeros : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    setg(block_, block_, block_ + sizeof block_);
+    return 0;
+  }
+
+ private:
+  char block_[4096] = {};
+};
+
+TEST_F(CliUpdate, StandardInputIsReadNoFurtherThanTheLargestText) {
+  EndlessZeros zeros;
+  std::istream endless(&zeros);
+  std::ostringstream out, err;
+  EXPECT_EQ(run_cli({"--folder", archives.string(), "lotto"}, working.path(), endless, out, err,
+                    false),
+            kExitFailed);
+  EXPECT_EQ(out.str().rfind("[TREVANTO] ATTENZIONE, i dati presenti in memoria", 0), 0u);
+}
+
+TEST_F(CliUpdate, FilesThatCannotBeReadAreNamedWithAnItalianReason) {
+  std::filesystem::create_directory(working / "pagina.txt");
+  const CliRun folder_as_text =
+      run({"--folder", archives.string(), "lotto", "pagina.txt"}, working.path());
+  EXPECT_EQ(folder_as_text.status, kExitFailed);
+  EXPECT_NE(folder_as_text.out.find("pagina.txt\": è una cartella"), std::string::npos)
+      << folder_as_text.out;
+
+  const CliRun nowhere = run({"--folder", (working / "nowhere").string(), "update"}, working.path());
+  EXPECT_NE(nowhere.out.find("file o cartella inesistente"), std::string::npos) << nowhere.out;
+}
+
 TEST_F(CliUpdate, RebuildsTheDelayFilesAfterStoringLottoDrawsAndOnRequest) {
   test::write_file(archives / "a.qze", update({4, 1, 2024}));
   ASSERT_EQ(run({"--folder", archives.string(), "update"}, working.path()).status, kExitDone);
