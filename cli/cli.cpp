@@ -193,7 +193,10 @@ int rebuild_delays(WindowState& state, TerminalHost& terminal, std::ostream& out
 std::string read_limited(std::istream& in, std::size_t limit) {
   std::string text;
   char block[1 << 16];
-  while (text.size() <= limit && in.read(block, sizeof block), in.gcount() > 0) {
+  while (text.size() <= limit) {
+    in.read(block, sizeof block);
+    if (in.gcount() <= 0)
+      break;
     text.append(block, static_cast<std::size_t>(in.gcount()));
   }
   if (text.size() > limit + 1)
