@@ -22,13 +22,15 @@ constexpr std::size_t kLabelBytes = 200;
 // How much of a date's line before it is read for parentheses and announcing words.
 constexpr std::size_t kLineContext = 200;
 
-// A run of letters (a word) or of digits (a number) of the text.
+// A run of letters (a word) or of digits (a number) of the text. Kept small: a text of
+// 16 MiB may hold millions of them. Its letters in capitals are read from the
+// reader's upper-case copy of the text.
 struct Token {
-  bool number = false;
-  std::string upper;  // ASCII letters in capitals; other letters as they are
-  std::size_t begin = 0;
-  std::size_t end = 0;
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
   int value = 0;
+  bool number = false;
+  std::size_t size() const { return end - begin; }
 };
 
 // The code point at `pos` and its length in bytes; a stray byte stands for itself.
@@ -52,8 +54,9 @@ bool is_letter(char32_t c) {
          (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }
 
-std::vector<Token> tokenize(std::string_view text) {
-  std::vector<Token> tokens;
+// Calls `take(begin, end, all_digits)` for every token of the text, in order.
+template <typename Take>
+void for_each_token(std::string_view text, Take take) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     auto [point, length] = decode(text, pos);
@@ -62,8 +65,7 @@ std::vector<Token> tokenize(std::string_view text) {
       pos += length;
       continue;
     }
-    Token token;
-    token.begin = pos;
+    const std::size_t begin = pos;
     bool all_digits = true;
     while (pos < text.size()) {
       std::tie(point, length) = decode(text, pos);
@@ -71,19 +73,34 @@ std::vector<Token> tokenize(std::string_view text) {
       if (!d && !is_letter(point))
         break;
       all_digits = all_digits && d;
-      for (std::size_t i = 0; i < length; ++i) {
-        const char c = text[pos + i];
-        token.upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-      }
       pos += length;
     }
-    token.end = pos;
-    token.number = all_digits;
-    if (all_digits)
-      token.value = digits_value(token.upper);
-    tokens.push_back(std::move(token));
+    take(begin, pos, all_digits);
   }
+}
+
+std::vector<Token> tokenize(std::string_view text) {
+  // Counted first, so the list is allocated once at its exact size.
+  std::size_t count = 0;
+  for_each_token(text, [&](std::size_t, std::size_t, bool) { ++count; });
+  std::vector<Token> tokens;
+  tokens.reserve(count);
+  for_each_token(text, [&](std::size_t begin, std::size_t end, bool all_digits) {
+    Token token{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), 0, all_digits};
+    if (all_digits)
+      token.value = digits_value(text.substr(begin, end - begin));
+    tokens.push_back(token);
+  });
   return tokens;
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
 }
 
 // Separators between tokens. Blanks are spaces, tabs and no-break spaces.
@@ -157,8 +174,15 @@ constexpr std::array<std::string_view, 7> kWeekdays = {"DOMENICA", "LUNED",  "MA
 
 class TextReader {
  public:
-  explicit TextReader(std::string_view text) : text_(text), tokens_(tokenize(text)) {
+  explicit TextReader(std::string_view text)
+      : text_(text), upper_(ascii_upper(text)), tokens_(tokenize(text)) {
     find_dates();
+  }
+
+  // The token's letters in capitals (ASCII letters only; others as they are).
+  std::string_view upper(std::size_t i) const { return upper_of(tokens_[i]); }
+  std::string_view upper_of(const Token& token) const {
+    return std::string_view(upper_).substr(token.begin, token.size());
   }
 
   std::string_view separator(std::size_t left, std::size_t right) const {
@@ -193,16 +217,16 @@ class TextReader {
       const Token& day = tokens_[i];
       const Token& middle = tokens_[i + 1];
       const Token& year = tokens_[i + 2];
-      if (!day.number || day.upper.size() > 2 || !year.number || year.upper.size() != 4)
+      if (!day.number || day.size() > 2 || !year.number || year.size() != 4)
         continue;
       const std::string_view first = separator(i, i + 1);
       const std::string_view second = separator(i + 1, i + 2);
       int month = 0;
-      if (middle.number && middle.upper.size() <= 2 && first == second &&
+      if (middle.number && middle.size() <= 2 && first == second &&
           (first == "/" || first == "-")) {
         month = middle.value;
       } else if (!middle.number && blanks_only(first) && blanks_only(second)) {
-        const auto name = std::find(kMonthNames.begin(), kMonthNames.end(), middle.upper);
+        const auto name = std::find(kMonthNames.begin(), kMonthNames.end(), upper_of(middle));
         if (name != kMonthNames.end())
           month = static_cast<int>(name - kMonthNames.begin()) + 1;
       }
@@ -212,7 +236,7 @@ class TextReader {
         continue;
       FoundDate found{*date, day.begin, year.end};
       found.excluded = announced_otherwise(day.begin);
-      found.doubtful = i > 0 && wrong_weekday(tokens_[i - 1], separator(i - 1, i), *date);
+      found.doubtful = i > 0 && wrong_weekday(tokens_[i - 1], upper(i - 1), separator(i - 1, i), *date);
       dates_.push_back(found);
     }
   }
@@ -241,11 +265,12 @@ class TextReader {
     return false;
   }
 
-  static bool wrong_weekday(const Token& word, std::string_view separator, const DrawDate& date) {
+  static bool wrong_weekday(const Token& word, std::string_view upper, std::string_view separator,
+                            const DrawDate& date) {
     if (word.number || has_line_break(separator))
       return false;
     for (std::size_t d = 0; d < kWeekdays.size(); ++d) {
-      if (!word.upper.starts_with(kWeekdays[d]) || word.upper.size() > kWeekdays[d].size() + 2) {
+      if (!upper.starts_with(kWeekdays[d]) || upper.size() > kWeekdays[d].size() + 2) {
         continue;
       }
       using namespace std::chrono;
@@ -257,6 +282,7 @@ class TextReader {
   }
 
   std::string_view text_;
+  std::string upper_;
   std::vector<Token> tokens_;
   std::vector<FoundDate> dates_;
 };
@@ -283,7 +309,7 @@ std::vector<WheelFound> find_wheels(const TextReader& reader) {
   const auto& tokens = reader.tokens();
   std::vector<WheelFound> wheels;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const auto name = std::find(kWheelNames.begin(), kWheelNames.end(), tokens[i].upper);
+    const auto name = std::find(kWheelNames.begin(), kWheelNames.end(), reader.upper(i));
     if (tokens[i].number || name == kWheelNames.end())
       continue;
     if (i + kNumbersPerWheel >= tokens.size())
@@ -381,7 +407,7 @@ std::optional<std::vector<std::size_t>> six_numbers_at(const TextReader& reader,
     if (tokens[next].number && joins_six_numbers(reader.separator(j, next))) {
       six.push_back(next);
       j = next;
-    } else if (six.size() == kSixNumbers - 1 && tokens[next].upper == "E" &&
+    } else if (six.size() == kSixNumbers - 1 && reader.upper(next) == "E" &&
                next + 1 < tokens.size() && tokens[next + 1].number &&
                blanks_only(reader.separator(j, next)) &&
                blanks_only(reader.separator(next, next + 1))) {
@@ -427,9 +453,9 @@ std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text) 
       if (tokens[k].number && six_numbers_at(reader, k))
         break;  // the next draw
       std::size_t label_end = k;
-      bool is_jolly = tokens[k].upper == "JOLLY";
-      bool is_superstar = tokens[k].upper == "SUPERSTAR";
-      if (tokens[k].upper == "SUPER" && k + 1 < tokens.size() && tokens[k + 1].upper == "STAR" &&
+      bool is_jolly = reader.upper(k) == "JOLLY";
+      bool is_superstar = reader.upper(k) == "SUPERSTAR";
+      if (reader.upper(k) == "SUPER" && k + 1 < tokens.size() && reader.upper(k + 1) == "STAR" &&
           blanks_only(reader.separator(k, k + 1))) {
         is_superstar = true;
         label_end = k + 1;

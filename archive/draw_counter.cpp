@@ -40,7 +40,10 @@ std::int64_t grown_draw_counter(std::int64_t value, std::int64_t added,
 }
 
 std::string format_draw_counter(std::int64_t value) {
-  return " " + std::to_string(value) + "\r\n";
+  std::string line(1, ' ');
+  line.append(std::to_string(value));
+  line.append("\r\n");
+  return line;
 }
 
 void write_draw_counter(const std::filesystem::path& file, const std::filesystem::path& temporary,
