@@ -89,7 +89,7 @@ void AfterUpdateActions::delete_update_files(const WindowState& state,
     std::filesystem::remove(file, error);
     if (error) {
       throw ArchiveError(
-          "Impossibile eliminare il file \"" + file.string() + "\": " + error.message(), file);
+          "Impossibile eliminare il file \"" + path_text(file) + "\": " + system_reason(error), file);
     }
   }
 }

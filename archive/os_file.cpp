@@ -37,6 +37,16 @@ void* open_handle(const std::filesystem::path& file, DWORD disposition, std::err
   return handle;
 }
 
+// True when another program has `file` open in a way that keeps it from being replaced.
+bool held_open(const std::filesystem::path& file) {
+  HANDLE handle = CreateFileW(file.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(handle);
+  return false;
+}
+
 bool sharing_trouble(DWORD code) {
   return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
          code == ERROR_ACCESS_DENIED;
@@ -167,8 +177,14 @@ std::error_code replace_by_rename(const std::filesystem::path& from,
       return {};
     }
     const DWORD code = GetLastError();
-    if (!sharing_trouble(code) || std::chrono::steady_clock::now() >= give_up)
+    if (!sharing_trouble(code))
       return std::error_code(static_cast<int>(code), std::system_category());
+    if (std::chrono::steady_clock::now() >= give_up) {
+      // Windows says "access denied" for a file another program has open: tell the
+      // two apart, so the user learns that the file is in use, not forbidden.
+      return std::error_code(static_cast<int>(held_open(to) ? ERROR_SHARING_VIOLATION : code),
+                             std::system_category());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

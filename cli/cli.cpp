@@ -72,7 +72,7 @@ estrazione completa, 2 comando errato.
 )";
 
 struct Options {
-  std::optional<std::filesystem::path> folder;
+  std::optional<std::string> folder;  // UTF-8, as typed
   std::string command;
   std::optional<std::string> text_file;  // lotto and superenalotto only
   bool yes = false;                      // store what the tolerant reading finds

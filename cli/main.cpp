@@ -1,6 +1,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <stdio.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -8,7 +9,10 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "archive/archive_error.h"
 #include "cli/cli.h"
 
 namespace {
@@ -23,15 +27,30 @@ bool output_is_terminal() {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(const std::vector<std::string>& args) {
   try {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     return trevanto::run_cli(args, std::filesystem::current_path(), std::cin, std::cout, std::cerr,
                              output_is_terminal());
   } catch (const std::exception& failure) {
-    std::cerr << "trevanto-cli: " << failure.what() << '\n';
+    std::cerr << "trevanto-cli: " << trevanto::describe_failure(failure) << '\n';
     return trevanto::kExitFailed;
   }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The wide entry point: arguments arrive whole (accents, other alphabets), not through
+// the ANSI code page, and become UTF-8 like every text inside the program.
+int wmain(int argc, wchar_t** argv) {
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i)
+    args.push_back(trevanto::path_text(std::filesystem::path(argv[i])));
+  return run(args);
+}
+#else
+int main(int argc, char** argv) {
+  return run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -3,6 +3,14 @@
 #include <string>
 
 namespace trevanto {
+namespace {
+
+// Only a plain carriage return and blanks: every console understands them, where the
+// "erase to end of line" sequence shows as "←[K" in an older Windows console.
+constexpr const char* kEndOfLine = "   ";
+constexpr const char* kBlankLine = "                              ";
+
+}  // namespace
 
 void TerminalHost::show_message(const std::string& text, const std::string& title, MessageIcon) {
   clear_progress();
@@ -29,14 +37,14 @@ void TerminalHost::show_total_progress(int percent) {
 void TerminalHost::redraw() {
   if (!draw_progress_)
     return;
-  out_ << "\rattuale " << current_ << "%  totale " << total_ << "%\033[K" << std::flush;
+  out_ << "\rattuale " << current_ << "%  totale " << total_ << "%" << kEndOfLine << std::flush;
   progress_drawn_ = true;
 }
 
 void TerminalHost::clear_progress() {
   if (!progress_drawn_)
     return;
-  out_ << "\r\033[K" << std::flush;
+  out_ << "\r" << kBlankLine << "\r" << std::flush;
   progress_drawn_ = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/durable_file.h"
+#include "platform/ansi_text.h"
 
 namespace trevanto {
 namespace {
@@ -26,7 +27,14 @@ std::string clean_value(std::string_view line) {
 std::vector<std::string> read_settings_values(const std::filesystem::path& file) {
   // Settings are a few short lines; a file that is much larger is not one of ours.
   constexpr std::size_t kLargestSettingsFile = 64 * 1024;
-  const std::string content = read_small_file(file, kLargestSettingsFile);
+  std::string raw = read_small_file(file, kLargestSettingsFile);
+  // On Windows the file is in the ANSI code page, as the other programs of the
+  // family write it; one brought from Linux (valid UTF-8) is taken as it is.
+#ifdef _WIN32
+  if (!is_valid_utf8(raw))
+    raw = windows_1252_to_utf8(raw);
+#endif
+  const std::string& content = raw;
   if (content.find('\0') != std::string::npos) {
     throw ArchiveError("Il file \"" + path_text(file) + "\" è danneggiato: contiene caratteri nulli",
                        file);
@@ -58,7 +66,7 @@ bool is_true_value(const std::string& value) {
 CauSettings read_cau(const std::filesystem::path& file) {
   const auto values = read_settings_values(file);
   if (values.size() < 4) {
-    throw ArchiveError("Il file \"" + file.string() + "\" è incompleto: servono quattro righe",
+    throw ArchiveError("Il file \"" + path_text(file) + "\" è incompleto: servono quattro righe",
                        file);
   }
   return CauSettings{is_true_value(values[0]), is_true_value(values[1]), is_true_value(values[2]),
@@ -68,7 +76,7 @@ CauSettings read_cau(const std::filesystem::path& file) {
 ConfigSettings read_config(const std::filesystem::path& file) {
   const auto values = read_settings_values(file);
   if (values.empty()) {
-    throw ArchiveError("Il file \"" + file.string() + "\" è vuoto", file);
+    throw ArchiveError("Il file \"" + path_text(file) + "\" è vuoto", file);
   }
   ConfigSettings config;
   config.companion_token = values[0];
@@ -98,7 +106,19 @@ std::string format_config(const std::vector<std::string>& tokens, const std::str
 void write_settings_file(const std::filesystem::path& file, const std::string& content) {
   std::filesystem::path temporary = file;
   temporary += "._2_";
+#ifdef _WIN32
+  const auto ansi = utf8_to_windows_1252(content);
+  if (!ansi) {
+    throw ArchiveError("Impossibile salvare \"" + path_text(file) +
+                           "\": contiene caratteri che le impostazioni di Windows (codifica "
+                           "Windows-1252) non possono contenere. Scegliere una cartella con un "
+                           "nome diverso.",
+                       file);
+  }
+  replace_file(file, temporary, *ansi);
+#else
   replace_file(file, temporary, content);
+#endif
 }
 
 }  // namespace trevanto

@@ -31,8 +31,9 @@ StartResult QtProcessControl::start_program(const std::filesystem::path& folder,
   if (program.empty())
     return {StartOutcome::kMissing, {}};
 
-  const QString path = QString::fromStdString(program.first_path().string());
-  const QString working = QString::fromStdString(folder.string());
+  // Paths reach Qt as UTF-16, never through the Windows ANSI code page.
+  const QString path = QString::fromStdU16String(program.first_path().u16string());
+  const QString working = QString::fromStdU16String(folder.u16string());
   bool started = false;
   if (is_windows_program(program.first_path())) {
 #ifdef _WIN32
@@ -41,7 +42,7 @@ StartResult QtProcessControl::start_program(const std::filesystem::path& folder,
     const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
     if (wine.isEmpty()) {
       std::string reason = "\"";
-      reason += program.first_path().string();
+      reason += path_text(program.first_path());
       reason += "\" è un programma per Windows: per avviarlo serve wine, che non è installato.";
       return {StartOutcome::kFailed, reason};
     }
@@ -52,7 +53,7 @@ StartResult QtProcessControl::start_program(const std::filesystem::path& folder,
   }
   if (!started) {
     return {StartOutcome::kFailed,
-            "Impossibile avviare \"" + program.first_path().string() + "\"."};
+            "Impossibile avviare \"" + path_text(program.first_path()) + "\"."};
   }
   return {StartOutcome::kStarted, {}};
 }

@@ -213,6 +213,8 @@ TEST_F(UpdateImport, ADamagedCounterStopsTheImportBeforeTheArchiveIsWritten) {
 }
 
 TEST_F(UpdateImport, AFailedWriteLeavesArchivesAndCounterAsTheyWere) {
+  if (!test::FileSizeLimit::supported())
+    GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;
   folder.write("a.qze", update(kNew1, kNew1, 5) + update(kMiddle, kMiddle, 6));
   {
     test::FileSizeLimit limit(stored_00.size() + 10);
@@ -313,6 +315,9 @@ TEST_F(UpdateImport, ACounterAtItsLargestValueIsRefusedNotWrapped) {
 }
 
 TEST_F(UpdateImport, ATemporaryNameThatIsALinkIsNeverFollowed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need special rights on Windows";
+#endif
   folder.write("elsewhere", "precious");
   std::filesystem::create_symlink(folder / "elsewhere", folder / "10._2_");
   folder.write("a.qze", update(kMiddle, kMiddle, 6));

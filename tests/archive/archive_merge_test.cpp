@@ -6,6 +6,10 @@
 
 #include <map>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "archive/archive_error.h"
 #include "archive/inserisci_estrazione.h"
 #include "archive/record_format.h"
@@ -152,6 +156,8 @@ TEST(ArchiveMerge, RefusesADamagedArchiveBeforeWritingAnything) {
 }
 
 TEST(ArchiveMerge, AFailedAppendLeavesTheArchiveAsItWas) {
+  if (!test::FileSizeLimit::supported())
+    GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;
   TempFolder folder;
   const std::string before = archive_of({kJan3, kJan5});
   folder.write("SE", before);
@@ -167,6 +173,8 @@ TEST(ArchiveMerge, AFailedAppendLeavesTheArchiveAsItWas) {
 }
 
 TEST(ArchiveMerge, AFailedInsertionLeavesTheArchiveAsItWasAndNoTemporaryFile) {
+  if (!test::FileSizeLimit::supported())
+    GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;
   TempFolder folder;
   const std::string before = archive_of({kJan3, kJan5, kJan9});
   folder.write("SE", before);
@@ -178,6 +186,31 @@ TEST(ArchiveMerge, AFailedInsertionLeavesTheArchiveAsItWasAndNoTemporaryFile) {
   }
   EXPECT_EQ(folder.read("SE"), before);
   EXPECT_FALSE(folder.exists("10._2_"));
+}
+
+TEST(ArchiveMerge, AnArchiveHeldOpenByAnotherProgramIsNamedAndLeftWhole) {
+#ifndef _WIN32
+  GTEST_SKIP() << "only Windows refuses to replace a file another program holds open";
+#else
+  TempFolder folder;
+  const std::string before = archive_of({kJan3, kJan5, kJan9});
+  folder.write("SE", before);
+  ArchiveMerge merge(folder / "SE", kSuperEnalottoRecordLength);
+  merge.add(date_key(kJan4), fresh(kJan4));
+  // A companion program reading the archive, sharing it for reading only.
+  HANDLE companion = CreateFileW((folder / "SE").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(companion, INVALID_HANDLE_VALUE);
+  try {
+    merge.commit();
+    ADD_FAILURE() << "replaced an archive held open";
+  } catch (const ArchiveError& failure) {
+    EXPECT_NE(std::string(failure.what()).find("in uso"), std::string::npos) << failure.what();
+  }
+  CloseHandle(companion);
+  EXPECT_EQ(folder.read("SE"), before);
+  EXPECT_FALSE(folder.exists("10._2_"));
+#endif
 }
 
 TEST(ArchiveMerge, InsertsIntoTheRealHistoryKeepingEveryOtherRecord) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "archive/archive_error.h"
 #include "platform/settings_files.h"
 #include "tests/support/draws.h"
 #include "tests/support/temp_folder.h"
@@ -152,6 +153,28 @@ TEST_F(CliUpdate, FilesThatCannotBeReadAreNamedWithAnItalianReason) {
 
   const CliRun nowhere = run({"--folder", (working / "nowhere").string(), "update"}, working.path());
   EXPECT_NE(nowhere.out.find("file o cartella inesistente"), std::string::npos) << nowhere.out;
+}
+
+TEST(Cli, FoldersAndFilesNamedWithAccentsOrOtherAlphabets) {
+  // Names travel as UTF-8 from the command line to the file system on every platform.
+  for (const std::string folder_name : {"Estrazioni più", "Архив Лото", "抽選"}) {
+    test::TempFolder working;
+    const auto archives = working.path() / path_from_text(folder_name);
+    std::filesystem::create_directory(archives);
+    test::write_file(archives / "00", test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 11));
+    test::write_file(archives / path_from_text("ultimè.qze"),
+                     test::update_record({4, 1, 2024}, test::sample_wheels(2), {},
+                                         test::sample_super_enalotto(2)));
+    const CliRun result = run({"--folder", folder_name, "update"}, working.path());
+    EXPECT_EQ(result.status, kExitDone) << folder_name << ": " << result.out;
+    EXPECT_EQ(std::filesystem::file_size(archives / "00"), 2u * 119) << folder_name;
+
+    // A folder from "config" too, and a message that names it as it is written.
+    test::write_file(working / "config", "\r\n" + folder_name + "\r\n");
+    std::filesystem::remove(archives / "00");
+    const CliRun missing = run({"delays"}, working.path());
+    EXPECT_NE(missing.out.find(folder_name), std::string::npos) << missing.out;
+  }
 }
 
 TEST_F(CliUpdate, RebuildsTheDelayFilesAfterStoringLottoDrawsAndOnRequest) {

@@ -28,6 +28,26 @@ TEST(SettingsFiles, AFolderWithACommaReadsBackWhole) {
   EXPECT_FALSE(folder.exists("config._2_"));
 }
 
+TEST(SettingsFiles, FolderNamesWithAccentsInThePlatformsOwnEncoding) {
+  test::TempFolder folder;
+  const std::string path = "C:\\Estrazioni più";
+  write_settings_file(folder / "config", format_config({}, path));
+#ifdef _WIN32
+  // Windows-1252, as the other programs of the family read it.
+  EXPECT_EQ(folder.read("config"), "\r\nC:\\Estrazioni pi\xF9\r\n");
+  // A name the code page cannot hold is refused, the old file kept.
+  EXPECT_THROW(write_settings_file(folder / "config", format_config({}, "C:\\Архив")),
+               ArchiveError);
+  EXPECT_EQ(folder.read("config"), "\r\nC:\\Estrazioni pi\xF9\r\n");
+#else
+  EXPECT_EQ(folder.read("config"), "\r\nC:\\Estrazioni più\r\n");
+#endif
+  EXPECT_EQ(read_config(folder / "config").archive_folder, path);
+  // A file brought from the other system reads back the same where it can.
+  folder.write("config", "\r\nC:\\Estrazioni più\r\n");
+  EXPECT_EQ(read_config(folder / "config").archive_folder, path);
+}
+
 TEST(SettingsFiles, ReadsValuesTrimmedAndUnquoted) {
   test::TempFolder folder;
   folder.write("config", "  qzpro \r\n \"C:\\Lotto\" \r\n");
