@@ -248,6 +248,7 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     } else if (!delays_ok) {
       report.ended_on_error = true;
     } else {
+      finish_import_steps(state.archive_folder);
       host.finish.run_after_update_actions(state, ImportKind::kUpdateFiles,
                                            report.imported_files);
     }

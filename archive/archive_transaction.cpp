@@ -51,7 +51,14 @@ void ArchiveTransaction::commit() {
     }
     throw;
   }
-  remove_file(folder_ / kJournalFileName, Flush::kToDisk);
+  // Not flushed here: should the power go and the removal be lost, the journal only
+  // takes back a step whose update file is still there. The next step's journal, or
+  // the import's end (before any update file is deleted), makes it last.
+  remove_file(folder_ / kJournalFileName);
+}
+
+void finish_import_steps(const std::filesystem::path& folder) {
+  flush_folder(folder);
 }
 
 }  // namespace trevanto

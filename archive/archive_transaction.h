@@ -31,7 +31,8 @@ class ArchiveTransaction {
   // The counter's file, its content as read before anything changed, and its new value.
   void set_counter(std::filesystem::path file, std::string old_content, std::int64_t new_value);
 
-  // Throws ArchiveError (after taking the files back) when a write fails.
+  // Throws ArchiveError (after taking the files back) when a write fails. The
+  // journal's removal is made durable by the next step or by finish_import_steps().
   void commit();
 
  private:
@@ -45,5 +46,9 @@ class ArchiveTransaction {
   };
   std::optional<Counter> counter_;
 };
+
+// Makes the end of the last step durable: called before anything that relies on the
+// steps being final (deleting the update files they came from).
+void finish_import_steps(const std::filesystem::path& folder);
 
 }  // namespace trevanto

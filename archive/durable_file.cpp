@@ -76,6 +76,8 @@ void ReplacementFile::commit() {
     fail("Impossibile sostituire il file", target_, error);
   }
   committed_ = true;
+  if (flush_ == Flush::kToDisk)
+    flush_folder(target_.parent_path());
 }
 
 void replace_file(const std::filesystem::path& target, const std::filesystem::path& temporary,

@@ -320,7 +320,6 @@ std::error_code replace_by_rename(const std::filesystem::path& from,
                                   const std::filesystem::path& to, std::chrono::milliseconds) {
   if (::rename(from.c_str(), to.c_str()) != 0)
     return last_error();
-  flush_folder(to.parent_path());
   return {};
 }
 

@@ -50,7 +50,8 @@ class OsFile {
 #endif
 };
 
-// Renames `from` over `to` in one step, durably. On Windows a file that another
+// Renames `from` over `to` in one step (durably on Windows; on POSIX the caller
+// flushes the folder when the new name must last). On Windows a file that another
 // program holds open is retried for `patience` before the failure is reported.
 std::error_code replace_by_rename(const std::filesystem::path& from,
                                   const std::filesystem::path& to,
