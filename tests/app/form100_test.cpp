@@ -17,6 +17,8 @@
 #include "tests/support/draws.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_folder.h"
+#include "archive/delay_files.h"
+#include "archive/rollback_journal.h"
 
 namespace trevanto {
 namespace {
@@ -399,6 +401,37 @@ class Form100Test : public QObject {
     window.close();
     QCOMPARE(setup.working.read("cau"), std::string("False\r\nFalse\r\nFalse\r\nFalse\r\n"));
     QCOMPARE(setup.working.read("config"), std::string("\r\n\r\n"));
+  }
+
+  void settings_that_are_folders_still_open_the_window() {
+    Setup setup;
+    std::filesystem::create_directories(setup.working / "cau" / "x");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    setup.load();
+    QCOMPARE(setup.messages.shown.size(), std::size_t{2});
+    QVERIFY(setup.messages.shown[0] == test::archive_trouble_message());
+    QVERIFY2(setup.messages.shown[1].text.find("è una cartella") != std::string::npos,
+             setup.messages.shown[1].text.c_str());
+  }
+
+  void an_interrupted_import_is_taken_back_at_start() {
+    Setup setup;
+    setup.write_archives("00");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    const std::string stored = test::read_file(setup.archives / "00");
+    // What a power cut during an append leaves.
+    mark_delay_files_stale(setup.archives);
+    test::write_file(setup.archives / "00", stored + "07GEN20");
+    write_journal(setup.archives,
+                  Journal{{ArchiveUndo{"00", 119, static_cast<std::int64_t>(stored.size()), {}}},
+                          {}});
+    setup.load();
+    QCOMPARE(test::read_file(setup.archives / "00"), stored);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QVERIFY(setup.messages.shown[0].text.find("interrotto") != std::string::npos);
+    // The delay files it may have left stale are rebuilt.
+    QVERIFY(std::filesystem::exists(setup.archives / "0"));
   }
 
   void unload_writes_the_settings_byte_for_byte() {
