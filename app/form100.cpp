@@ -36,6 +36,13 @@ QLabel* make_panel(QWidget* parent, const char* name, QRect area, const QString&
   return panel;
 }
 
+// Enter presses the focused button, as Space does. In a window that is not a dialog
+// there is no default button, so this never makes Enter press a button from elsewhere.
+void press_on_enter(QPushButton* button) {
+  button->setAutoDefault(true);
+  button->setDefault(false);
+}
+
 QGroupBox* make_frame(QWidget* parent, const char* name, QRect area, const QString& caption) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(name);
@@ -59,6 +66,7 @@ QPushButton* make_button(QWidget* parent, const char* name, QRect area, const QS
   button->setObjectName(name);
   button->setGeometry(area);
   button->setIconSize(QSize(28, 28));
+  press_on_enter(button);
   return button;
 }
 
@@ -163,6 +171,7 @@ void FORM100::create_folder_frame(QWidget* panel) {
   auto* browse = new QPushButton(QStringLiteral("&..."), frame);
   browse->setObjectName("CMD_DIRELAB");
   browse->setGeometry(twips_rect(6720, 240, 375, 375));
+  press_on_enter(browse);
   connect(browse, &QPushButton::clicked, this, &FORM100::CMD_DIRELAB_Click);
 }
 
@@ -206,10 +215,25 @@ void FORM100::create_option_boxes(QWidget* panel) {
 }
 
 void FORM100::centre_on_screen() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect available = screen->geometry();
-    move(available.x() + (available.width() - width()) / 2,
-         available.y() + (available.height() - height()) / 2);
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  // The whole window, title bar and borders included, is centred: move() places the
+  // frame's corner, so the frame's size is what counts.
+  const QRect area = screen->geometry();
+  const QSize frame = frameGeometry().size();
+  move(area.x() + (area.width() - frame.width()) / 2,
+       area.y() + (area.height() - frame.height()) / 2);
+}
+
+void FORM100::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The frame's size is known only once the window is on the screen: centre again
+  // then, once, unless the user has already moved it.
+  if (!centred_with_frame_) {
+    centred_with_frame_ = true;
+    if (!(windowState() & Qt::WindowMinimized))
+      centre_on_screen();
   }
 }
 

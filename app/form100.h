@@ -45,6 +45,7 @@ class FORM100 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void create_panels(QWidget* panel);
@@ -78,6 +79,7 @@ class FORM100 : public QWidget {
   std::unique_ptr<ProgressBox> current_box_;
   std::unique_ptr<ProgressBox> total_box_;
   QtBusyPointer pointer_;
+  bool centred_with_frame_ = false;
   std::unique_ptr<AfterUpdateActions> finish_;
 };
 

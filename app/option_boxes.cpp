@@ -89,9 +89,9 @@ std::vector<Companion> OptionBoxes::ticked_companions() const {
 void OptionBoxes::box_changed(QCheckBox* box) {
   QPalette palette = box->palette();
   const QColor colour = caption_colour(box->isChecked());
+  // The caption only: the check mark is drawn with the Text role, which stays as the
+  // style has it.
   palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::ButtonText, colour);
-  palette.setColor(QPalette::Text, colour);
   box->setPalette(palette);
   // Only a tick excludes the others: a box cleared by the exclusion must not in turn
   // clear the box just ticked.

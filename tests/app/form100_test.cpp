@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "acquire/clipboard_import.h"
@@ -206,6 +207,74 @@ class Form100Test : public QObject {
     if (auto* label = qobject_cast<QLabel*>(control))
       shown = label->text();
     QCOMPARE(shown, caption);
+  }
+
+  void enter_presses_the_focused_button_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("acq") << "acq";
+    QTest::newRow("acqtel") << "acqtel";
+    QTest::newRow("CLIPSUPER") << "CLIPSUPER";
+    QTest::newRow("CMD_DIRELAB") << "CMD_DIRELAB";
+  }
+
+  void enter_presses_the_focused_button() {
+    QFETCH(QString, button);
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    setup.load();
+    setup.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(setup.window.get()));
+    std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+    for (const char* name : {"acq", "acqtel", "CLIPSUPER", "CMD_DIRELAB"})
+      spies[name] = std::make_unique<QSignalSpy>(setup.control<QPushButton>(name),
+                                                  &QPushButton::clicked);
+    auto* focused = setup.control<QPushButton>(button.toLatin1().constData());
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTest::keyClick(focused, Qt::Key_Enter);
+    for (const auto& [name, spy] : spies)
+      QCOMPARE(spy->count(), name == button ? 2 : 0);
+    // No button is pressed by Enter from elsewhere.
+    auto* box = setup.control<QCheckBox>("ELIMINA");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    for (const auto& [name, spy] : spies)
+      QCOMPARE(spy->count(), name == button ? 2 : 0);
+  }
+
+  void the_window_frame_is_centred_on_its_screen() {
+    Setup setup;
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", "\r\n\r\n");
+    setup.load();
+    setup.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(setup.window.get()));
+    const QRect screen = setup.window->screen()->geometry();
+    const QRect frame = setup.window->frameGeometry();
+    QVERIFY2(std::abs(frame.center().x() - screen.center().x()) <= 1 &&
+                 std::abs(frame.center().y() - screen.center().y()) <= 1,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 on screen %5x%6")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+  }
+
+  void a_relative_folder_is_kept_as_written() {
+    Setup setup;
+    setup.write_archives("00");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", "SV\r\narchivi\r\n");
+    FORM100& window = setup.load();
+    // Used as the folder beside "config", kept in "config" as it was written.
+    QCOMPARE(window.state().archive_folder, setup.working.path() / "archivi");
+    QVERIFY(setup.control("acqtel")->isEnabled());
+    window.close();
+    QCOMPARE(setup.working.read("config"), std::string("SV\r\narchivi\r\n"));
   }
 
   void window_is_fixed_and_named() {
@@ -480,6 +549,9 @@ class Form100Test : public QObject {
             OptionBoxes::caption_colour(box->isChecked())) {
           names << "wrong colour: " + box->objectName();
         }
+        // The caption only: the check mark keeps the style's own colour.
+        if (box->palette().color(QPalette::Text) != setup.window->palette().color(QPalette::Text))
+          names << "coloured check mark: " + box->objectName();
       }
       names.sort(Qt::CaseInsensitive);
       return names.join(' ');
@@ -806,9 +878,23 @@ class Form100Test : public QObject {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  trevanto::Form100Test test;
-  return QTest::qExec(&test, argc, argv);
+  // Everything the window, Qt, the font cache or a started program (wine) might keep
+  // in the user's folders goes into a folder of the test's own, removed at the end.
+  trevanto::test::TempFolder home;
+  for (const char* variable : {"HOME", "WINEPREFIX", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                               "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+    const auto folder = home / variable;
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    qputenv(variable, QByteArray::fromStdString(folder.string()));
+  }
+  int status = 0;
+  {
+    QApplication application(argc, argv);
+    trevanto::Form100Test test;
+    status = QTest::qExec(&test, argc, argv);
+  }
+  return status;
 }
 
 #include "form100_test.moc"

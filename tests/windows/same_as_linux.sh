@@ -43,7 +43,7 @@ read -r -a se <<<"$(numbers_of "$super_record" 9 8)"
 printf 'Concorso del %s: %s - %s - %s - %s - %s - %s\nJolly %s\nSuperStar %s\n' \
   "$(date_of "$super_record")" "${se[@]}" >"$work/superenalotto.txt"
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 failures=0
 for name in "Estrazioni" "Estrazioni più" "Архив Лото"; do
   for side in linux windows; do
