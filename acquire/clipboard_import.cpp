@@ -183,7 +183,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
     }
     if (kind == ImportKind::kSuperEnalottoText)
       host.progress.show_total_progress(100);
-    host.finish.run_after_update_actions(state, kind, {});
+    host.finish.run_after_update_actions(state, kind, UpdateFilesOutcome{});
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
     show_archive_failure(host.messages, describe_failure(failure));

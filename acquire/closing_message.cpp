@@ -2,6 +2,7 @@
 
 #include "acquire/delay_rebuild.h"
 #include "acquire/window_state.h"
+#include "archive/archive_error.h"
 
 namespace trevanto {
 
@@ -10,11 +11,32 @@ void show_archive_failure(MessageBoxes& messages, const std::string& description
   messages.show_message(description, kErrorTitle, MessageIcon::kExclamation);
 }
 
-std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters) {
+std::string tally_lines(const std::vector<ArchiveTally>& tallies) {
+  std::string lines;
+  for (const ArchiveTally& tally : tallies) {
+    if (!lines.empty())
+      lines += "\r\n";
+    lines += tally.archive_name + ": " + std::to_string(tally.inserted) + " inserite, " +
+             std::to_string(tally.present) + " già presenti";
+  }
+  return lines;
+}
+
+std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters,
+                                           const UpdateFilesOutcome& outcome, bool per_archive) {
   if (kind == ImportKind::kUpdateFiles) {
-    if (!counters.archivio_aggiornato)
-      return std::nullopt;
-    return std::string(kSuccessText);
+    if (outcome.files_found == 0) {
+      return "Nessun file di aggiornamento (*.qze) nella cartella \"" +
+             path_text(outcome.folder) + "\".";
+    }
+    const std::string counts = per_archive ? tally_lines(outcome.tallies) : std::string();
+    if (!counters.archivio_aggiornato) {
+      if (!per_archive)
+        return std::nullopt;
+      return "Nessuna estrazione nuova: gli archivi erano già aggiornati." +
+             (counts.empty() ? std::string() : "\r\n\r\n" + counts);
+    }
+    return std::string(kSuccessText) + (counts.empty() ? std::string() : "\r\n\r\n" + counts);
   }
   return std::string(kSuccessText) +
          "\r\n\r\nEstrazioni analizzate: " + std::to_string(counters.estrazioni_analizzate) +
@@ -27,14 +49,15 @@ bool ClosingMessageOnly::aggiorna_ritardi(WindowState& state) {
 }
 
 void ClosingMessageOnly::run_after_update_actions(WindowState& state, ImportKind kind,
-                                                  const std::vector<std::string>&) {
+                                                  const UpdateFilesOutcome& outcome) {
   // The update-file import empties both bars before its message; the clipboard
   // imports show the summary first and then empty the one bar they use.
   if (kind == ImportKind::kUpdateFiles) {
     progress_.show_current_progress(0);
     progress_.show_total_progress(0);
   }
-  if (const auto text = closing_message(kind, state.counters)) {
+  // The terminal prints the per-archive lines itself.
+  if (const auto text = closing_message(kind, state.counters, outcome)) {
     messages_.show_message(*text, kTitle, MessageIcon::kInformation);
   }
   if (kind != ImportKind::kUpdateFiles)

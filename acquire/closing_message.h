@@ -8,10 +8,17 @@
 
 namespace trevanto {
 
-// The message an import ends with when the program stays open: the update-file import
-// says "Elaborazione avvenuta correttamente." only when it stored something; the
-// clipboard imports always add the three counts.
-std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters);
+// The message an import ends with when the program stays open. The update-file import
+// says "Elaborazione avvenuta correttamente." when it stored something, and that there
+// was no update file when there was none; with `per_archive` it adds the draws
+// inserted and already present in each archive (and says so when nothing was new).
+// The clipboard imports always add the three counts.
+std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters,
+                                           const UpdateFilesOutcome& outcome = {},
+                                           bool per_archive = false);
+
+// One line per archive: "00: 3 inserite, 1 già presenti".
+std::string tally_lines(const std::vector<ArchiveTally>& tallies);
 
 // Ends an import without touching settings, companion programs or update files: rebuilds
 // the delay files when asked, resets the bars and shows the closing message. The
@@ -23,7 +30,7 @@ class ClosingMessageOnly : public ImportFinish {
 
   bool aggiorna_ritardi(WindowState& state) override;
   void run_after_update_actions(WindowState& state, ImportKind kind,
-                                const std::vector<std::string>& imported_files) override;
+                                const UpdateFilesOutcome& outcome) override;
 
  private:
   MessageBoxes& messages_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,21 @@ inline constexpr const char* kArchiveTroubleText =
     "Attenzione, files archivio danneggiati o assenti nella directory di avvio del programma";
 inline constexpr const char* kSuccessText = "Elaborazione avvenuta correttamente.";
 
+// How one archive fared in an import.
+struct ArchiveTally {
+  std::string archive_name;
+  std::int64_t inserted = 0;
+  std::int64_t present = 0;
+};
+
+// What the update-file import did, for the steps after it and its closing message.
+struct UpdateFilesOutcome {
+  std::filesystem::path folder;
+  std::size_t files_found = 0;          // update files in the folder when it started
+  std::vector<std::string> imported_files;  // whose draws all went into an archive
+  std::vector<ArchiveTally> tallies;        // archives touched, in the order first touched
+};
+
 // What happens once the draws of an import are stored: the delay files, then the
 // after-update actions (settings, companion program, deleting update files, closing
 // message or end of the program). The window and the command line each do their own.
@@ -30,10 +47,9 @@ class ImportFinish {
   virtual ~ImportFinish() = default;
   // False when the rebuild failed (and said so): the import then reports no success.
   virtual bool aggiorna_ritardi(WindowState& state) = 0;
-  // `imported_files` names the update files whose draws were merged (none for the
-  // clipboard imports).
+  // `outcome` tells what the update-file import did (empty for the clipboard imports).
   virtual void run_after_update_actions(WindowState& state, ImportKind kind,
-                                        const std::vector<std::string>& imported_files) = 0;
+                                        const UpdateFilesOutcome& outcome) = 0;
 };
 
 // Everything an import asks of the outside world.

@@ -130,6 +130,7 @@ class UpdateImport {
     has_super_enalotto_ = !lists.super.empty();
 
     const std::vector<std::string> files = lists.File1.names();
+    report_.files_found = files.size();
     for (std::size_t i = 0; i < files.size(); ++i) {
       import_file(files[i]);
       host_.progress.show_total_progress(
@@ -249,8 +250,10 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
       report.ended_on_error = true;
     } else {
       finish_import_steps(state.archive_folder);
-      host.finish.run_after_update_actions(state, ImportKind::kUpdateFiles,
-                                           report.imported_files);
+      host.finish.run_after_update_actions(
+          state, ImportKind::kUpdateFiles,
+          UpdateFilesOutcome{state.archive_folder, report.files_found, report.imported_files,
+                             report.tallies});
     }
   } catch (const std::exception& failure) {
     report.ended_on_error = true;

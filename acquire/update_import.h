@@ -9,17 +9,11 @@
 
 namespace trevanto {
 
-// How one archive fared in an import.
-struct ArchiveTally {
-  std::string archive_name;
-  std::int64_t inserted = 0;
-  std::int64_t present = 0;
-};
-
 struct ImportReport {
   bool started = false;               // false when another import was already running
   bool ended_on_error = false;        // the archive failure messages were shown
   std::vector<ArchiveTally> tallies;  // archives touched, in the order first touched
+  std::size_t files_found = 0;        // update files listed when the import started
   // Files whose every draw went into an archive that was there: ELIMINA may delete them.
   std::vector<std::string> imported_files;
   // Files read whole, but with a half whose archive is not in the folder: kept.

@@ -17,52 +17,49 @@ bool AfterUpdateActions::aggiorna_ritardi(WindowState& state) {
 }
 
 void AfterUpdateActions::run_after_update_actions(WindowState& state, ImportKind kind,
-                                                  const std::vector<std::string>& imported_files) {
+                                                  const UpdateFilesOutcome& outcome) {
   if (kind == ImportKind::kUpdateFiles) {
-    after_update_files(state, imported_files);
+    after_update_files(state, outcome);
   } else {
     after_clipboard_text(state, kind);
   }
 }
 
 void AfterUpdateActions::after_update_files(WindowState& state,
-                                            const std::vector<std::string>& imported_files) {
+                                            const UpdateFilesOutcome& outcome) {
   choose_companion(state);
   if (options_.boxes().ELIMINA->isChecked())
-    delete_update_files(state, imported_files);
+    delete_update_files(state, outcome.imported_files);
   save_cau();
-  if (!start_companion(state)) {
-    pointer_.set_busy(false);
-    return;
-  }
+  // A missing program is said, and the import still tells what it stored.
+  const bool started = start_companion(state);
   pointer_.set_busy(false);
-  save_config(state, true);
+  if (started)
+    save_config(state, true);
   progress_.show_current_progress(0);
   progress_.show_total_progress(0);
-  if (options_.boxes().chkchiudi->isChecked()) {
+  if (started && options_.boxes().chkchiudi->isChecked()) {
     processes_.end_program();
     return;
   }
-  if (const auto text = closing_message(ImportKind::kUpdateFiles, state.counters)) {
+  if (const auto text = closing_message(ImportKind::kUpdateFiles, state.counters, outcome, true)) {
     messages_.show_message(*text, kTitle, MessageIcon::kInformation);
   }
 }
 
 void AfterUpdateActions::after_clipboard_text(WindowState& state, ImportKind kind) {
   choose_companion(state);
+  bool started = false;
   try {
     save_cau();
     save_config(state, false);
-    if (!start_companion(state)) {
-      progress_.show_total_progress(0);
-      return;
-    }
+    started = start_companion(state);
   } catch (const ArchiveError& failure) {
     messages_.show_message(failure.what(), kErrorTitle, MessageIcon::kExclamation);
     progress_.show_total_progress(0);
     return;
   }
-  if (options_.boxes().chkchiudi->isChecked()) {
+  if (started && options_.boxes().chkchiudi->isChecked()) {
     processes_.end_program();
     return;
   }
@@ -114,6 +111,7 @@ void AfterUpdateActions::save_config(const WindowState& state, bool keep_started
 }
 
 bool AfterUpdateActions::start_companion(WindowState& state) {
+  std::string tried;
   while (!state.prog_avvio.empty()) {
     const StartResult result = processes_.start_program(state.archive_folder, state.prog_avvio);
     if (result.outcome == StartOutcome::kStarted)
@@ -121,9 +119,13 @@ bool AfterUpdateActions::start_companion(WindowState& state) {
     if (result.outcome == StartOutcome::kFailed) {
       throw ArchiveError(result.reason, state.archive_folder / (state.prog_avvio + ".EXE"));
     }
+    tried += (tried.empty() ? "" : ", ") + state.prog_avvio + ".EXE";
     const auto next = next_executable_name(state.prog_avvio);
     if (!next) {
-      messages_.show_message(kMissingProgramText, kTitle, MessageIcon::kInformation);
+      messages_.show_message(std::string(kMissingProgramText) + "\r\n\r\nCercato: " + tried +
+                                 "\r\nnella cartella degli archivi \"" +
+                                 path_text(state.archive_folder) + "\".",
+                             kTitle, MessageIcon::kInformation);
       return false;
     }
     state.prog_avvio = *next;

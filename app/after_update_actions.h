@@ -21,8 +21,11 @@ inline constexpr const char* kMissingProgramText =
 // program ends (CHIUDI TREVANTO) or the closing message is shown.
 //
 // Order, update files: choice, deletion, "cau", start, pointer, "config", both bars,
-// end or "Elaborazione avvenuta correttamente." (only when something was stored).
+// end or the closing message ("Elaborazione avvenuta correttamente." and the draws
+// inserted and already present per archive).
 // Order, clipboard texts: choice, "cau", "config", start, end or the summary, total bar.
+// A missing companion program is said (with the names looked for and the folder), and
+// the closing message still follows; the program does not end then.
 //
 // In the update-file import a failure to delete, to save or to start a program that is
 // there goes to the import's error messages (thrown); the clipboard imports report it
@@ -41,10 +44,10 @@ class AfterUpdateActions : public ImportFinish {
 
   bool aggiorna_ritardi(WindowState& state) override;
   void run_after_update_actions(WindowState& state, ImportKind kind,
-                                const std::vector<std::string>& imported_files) override;
+                                const UpdateFilesOutcome& outcome) override;
 
  private:
-  void after_update_files(WindowState& state, const std::vector<std::string>& imported_files);
+  void after_update_files(WindowState& state, const UpdateFilesOutcome& outcome);
   void after_clipboard_text(WindowState& state, ImportKind kind);
 
   void choose_companion(WindowState& state) const;

@@ -22,7 +22,11 @@ namespace trevanto {
 namespace {
 
 constexpr const char* kHelp =
-    R"(Uso: trevanto-cli [--folder CARTELLA] COMANDO
+    R"(Uso: trevanto-cli [--folder CARTELLA] update
+       trevanto-cli [--folder CARTELLA] lotto [--yes] [--date GG/MM/AAAA] [FILE|-]
+       trevanto-cli [--folder CARTELLA] superenalotto [--yes] [--date GG/MM/AAAA] [FILE|-]
+       trevanto-cli [--folder CARTELLA] delays
+       trevanto-cli --help | --version
 
 Aggiorna gli archivi delle estrazioni (Lotto "00" o "10", SuperEnalotto "SE")
 della cartella archivi, come fa la finestra di TREVANTO ESTRAZIONI 32.
@@ -59,16 +63,20 @@ Opzioni:
                      scritta nella seconda riga del file "config" della cartella
                      corrente, altrimenti la cartella corrente.
   --help             mostra questo aiuto.
+  --version          mostra la versione.
 
-Uscita: i messaggi che la finestra mostrerebbe, uno per riga con il titolo tra
-parentesi quadre, poi una riga per ogni archivio toccato, ad esempio
-  00: 3 inserite, 1 già presenti
-Sul terminale una riga mostra l'avanzamento.
+Uscita: i risultati sullo standard output (il messaggio finale, poi una riga
+per ogni archivio toccato, ad esempio "00: 3 inserite, 1 già presenti"); gli
+avvisi e gli errori sullo standard error, preceduti da "trevanto-cli:". Sul
+terminale una riga mostra l'avanzamento.
 Non scrive i file delle impostazioni, non avvia programmi e non cancella file.
 
-Stato di uscita: 0 elaborazione terminata (anche senza novità o con un file
-non conforme), 1 elaborazione interrotta da un errore o testo senza alcuna
-estrazione completa, 2 comando errato.
+Stato di uscita:
+  0  elaborazione terminata (anche senza novità o con un file non conforme)
+  1  elaborazione interrotta da un errore (anche i file dei ritardi non
+     ricostruiti), testo senza alcuna estrazione completa, oppure estrazioni
+     della lettura tollerante non inserite (senza --yes o senza data)
+  2  comando errato
 )";
 
 struct Options {
@@ -99,6 +107,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.command = "help";
+      return std::nullopt;
+    }
+    if (arg == "--version") {
+      options.command = "version";
       return std::nullopt;
     }
     if (arg == "--yes") {
@@ -217,8 +229,12 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
     out << kHelp;
     return kExitDone;
   }
+  if (options.command == "version") {
+    out << "trevanto-cli (TREVANTO ESTRAZIONI 32) " << TREVANTO_VERSION << '\n';
+    return kExitDone;
+  }
 
-  TerminalHost terminal(out, out_is_terminal);
+  TerminalHost terminal(out, err, out_is_terminal);
   WindowState state;
   state.archive_folder = options.folder ? working_folder / path_from_text(*options.folder)
                                         : default_archive_folder(working_folder);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "acquire/import_host.h"
+
 namespace trevanto {
 namespace {
 
@@ -12,8 +14,11 @@ constexpr const char* kBlankLine = "                              ";
 
 }  // namespace
 
-void TerminalHost::show_message(const std::string& text, const std::string& title, MessageIcon) {
+void TerminalHost::show_message(const std::string& text, const std::string& title,
+                                MessageIcon icon) {
   clear_progress();
+  if (title == kArchiveTroubleTitle)
+    return;
   std::string lines;
   lines.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -21,7 +26,10 @@ void TerminalHost::show_message(const std::string& text, const std::string& titl
       continue;
     lines += text[i];
   }
-  out_ << '[' << title << "] " << lines << '\n' << std::flush;
+  if (icon == MessageIcon::kInformation)
+    out_ << lines << '\n' << std::flush;
+  else
+    err_ << "trevanto-cli: " << lines << '\n' << std::flush;
 }
 
 void TerminalHost::show_current_progress(int percent) {

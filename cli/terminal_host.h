@@ -8,12 +8,16 @@
 
 namespace trevanto {
 
-// The window's message boxes and progress bars, as lines on a terminal. Each message
-// is printed as "[title] text"; the progress line is drawn (and redrawn in place)
-// only when the output is a terminal, and erased before anything else is printed.
+// The window's message boxes and progress bars, as lines on a terminal. A result (an
+// information message) goes to standard output as it is; a warning or an error goes to
+// standard error after "trevanto-cli: ", without the window titles, which mean nothing
+// here (the window's "IMPOSSIBILE AVVIARE IL PROGRAMMA" box, which only announces the
+// next one, is left out). The progress line is drawn (and redrawn in place) only when
+// the output is a terminal, and erased before anything else is printed.
 class TerminalHost : public MessageBoxes, public ProgressDisplay, public BusyPointer {
  public:
-  TerminalHost(std::ostream& out, bool draw_progress) : out_(out), draw_progress_(draw_progress) {}
+  TerminalHost(std::ostream& out, std::ostream& err, bool draw_progress)
+      : out_(out), err_(err), draw_progress_(draw_progress) {}
 
   void show_message(const std::string& text, const std::string& title, MessageIcon icon) override;
   void show_current_progress(int percent) override;
@@ -27,6 +31,7 @@ class TerminalHost : public MessageBoxes, public ProgressDisplay, public BusyPoi
   void redraw();
 
   std::ostream& out_;
+  std::ostream& err_;
   bool draw_progress_;
   bool progress_drawn_ = false;
   int current_ = 0;

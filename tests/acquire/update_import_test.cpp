@@ -163,10 +163,14 @@ TEST_F(UpdateImport, NothingNewEndsSilentlyEvenAfterAnEarlierImportStoredDraws) 
   EXPECT_EQ(folder.read("00"), stored_00);
   EXPECT_FALSE(state.counters.archivio_aggiornato);
 
+  // No update file at all is said, never taken for success.
   std::filesystem::remove(folder / "a.qze");
   state.counters.archivio_aggiornato = true;
   const ImportReport report = import();
-  EXPECT_TRUE(messages().empty());
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text,
+            "Nessun file di aggiornamento (*.qze) nella cartella \"" + path_text(folder.path()) +
+                "\".");
   EXPECT_TRUE(report.tallies.empty());
 }
 
@@ -237,7 +241,8 @@ TEST_F(UpdateImport, SeesTheFolderAsItIsWhenItStarts) {
   std::filesystem::remove(folder / "a.qze");
   host.fake.messages.clear();
   EXPECT_FALSE(acq_Click(state, host.host).ended_on_error);
-  EXPECT_TRUE(messages().empty());
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text.rfind("Nessun file di aggiornamento", 0), 0u);
 }
 
 TEST_F(UpdateImport, DoesNotStartWhileAnotherImportRuns) {

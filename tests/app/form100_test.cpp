@@ -622,7 +622,20 @@ class Form100Test : public QObject {
     QCOMPARE(setup.control("scomp")->width(), 0);
     QCOMPARE(std::filesystem::file_size(setup.archives / "00"), std::uintmax_t{5 * 119});
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
-    QVERIFY(setup.messages.shown[0] == test::success_message());
+    // The fixed words, then what each archive took.
+    QCOMPARE(setup.messages.shown[0].text,
+             std::string("Elaborazione avvenuta correttamente.\r\n\r\n"
+                         "00: 4 inserite, 0 già presenti\r\nSE: 4 inserite, 0 già presenti"));
+    QVERIFY(setup.messages.shown[0].icon == MessageIcon::kInformation);
+
+    // Pressed again: nothing new, and the window says so with the counts.
+    setup.messages.shown.clear();
+    test::write_file(setup.archives / "c.qze", update_file({{6, 1, 2024}}));
+    QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QCOMPARE(setup.messages.shown[0].text,
+             std::string("Nessuna estrazione nuova: gli archivi erano già aggiornati.\r\n\r\n"
+                         "00: 0 inserite, 5 già presenti\r\nSE: 0 inserite, 5 già presenti"));
   }
 
   void clipboard_buttons_import_the_copied_text() {
@@ -684,7 +697,9 @@ class Form100Test : public QObject {
     QVERIFY(std::filesystem::exists(setup.archives / "10"));
     QCOMPARE(setup.messages.shown.size(), std::size_t{2});
     QCOMPARE(setup.messages.shown[0].text, std::string("Formato file (x.qze) non conforme."));
-    QVERIFY(setup.messages.shown[1] == test::success_message());
+    QCOMPARE(setup.messages.shown[1].text,
+             std::string("Elaborazione avvenuta correttamente.\r\n\r\n"
+                         "00: 1 inserite, 0 già presenti\r\nSE: 1 inserite, 0 già presenti"));
     QVERIFY(!setup.processes.ended);
   }
 
@@ -708,13 +723,13 @@ class Form100Test : public QObject {
              std::string("Elaborazione avvenuta correttamente."));
   }
 
-  void missing_program_suppresses_summary_and_closing_data() {
+  void missing_program_is_named_and_the_counts_still_shown_data() {
     QTest::addColumn<bool>("update_files");
     QTest::newRow("update files") << true;
     QTest::newRow("clipboard") << false;
   }
 
-  void missing_program_suppresses_summary_and_closing() {
+  void missing_program_is_named_and_the_counts_still_shown() {
     QFETCH(bool, update_files);
     Setup setup;
     setup.write_archives("00 SE");
@@ -730,15 +745,22 @@ class Form100Test : public QObject {
       QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
     }
     QCOMPARE(setup.processes.tried, (std::vector<std::string>{"KORVANTE", "KORVANTE32"}));
-    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
-    QCOMPARE(setup.messages.shown[0].text, std::string(kMissingProgramText));
+    QCOMPARE(setup.messages.shown.size(), std::size_t{2});
+    // The fixed words, then the names looked for and the folder looked in.
+    QCOMPARE(setup.messages.shown[0].text,
+             std::string(kMissingProgramText) +
+                 "\r\n\r\nCercato: KORVANTE.EXE, KORVANTE32.EXE\r\nnella cartella degli "
+                 "archivi \"" +
+                 setup.archives.string() + "\".");
     QVERIFY(setup.messages.shown[0].icon == MessageIcon::kInformation);
+    // What the import stored is still told, and the program stays open.
+    QVERIFY(setup.messages.shown[1].text.rfind("Elaborazione avvenuta correttamente.", 0) == 0);
     QVERIFY(!setup.processes.ended);
+    QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("0%"));
     if (update_files) {
       // "config" is saved only after a successful start.
       QCOMPARE(setup.working.read("config"), config);
-    } else {
-      QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("0%"));
+      QCOMPARE(setup.control<QLabel>("Label1")->text(), QStringLiteral("0%"));
     }
   }
 
@@ -788,13 +810,26 @@ class Form100Test : public QObject {
     QCOMPARE(processes.start_program(folder.path(), "KORVANTE").outcome, StartOutcome::kStarted);
     QTRY_VERIFY_WITH_TIMEOUT(folder.exists("started"), 5000);
 
-    // A Windows program needs wine; without it the start fails and says why.
+    // A Windows program is started through wine: a stand-in that notes what it was
+    // asked to start, so no real Wine runs (and nothing lands in a home folder).
     folder.write("SV.EXE", "MZ\x90");
+    const QByteArray path = qgetenv("PATH");
+    const auto bin = folder / "bin";
+    std::filesystem::create_directory(bin);
+    test::write_file(bin / "wine", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$1\")/wine-started\"\n");
+    std::filesystem::permissions(bin / "wine", std::filesystem::perms::owner_all);
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+    QCOMPARE(processes.start_program(folder.path(), "SV").outcome, StartOutcome::kStarted);
+    QTRY_VERIFY_WITH_TIMEOUT(folder.exists("wine-started"), 5000);
+    QCOMPARE(folder.read("wine-started"), (folder / "SV.EXE").string() + "\n");
+
+    // Without wine the start fails and says why.
+    qputenv("PATH", QByteArray::fromStdString(bin.string()));
+    std::filesystem::remove(bin / "wine");
     const StartResult windows = processes.start_program(folder.path(), "SV");
-    if (QStandardPaths::findExecutable("wine").isEmpty()) {
-      QCOMPARE(windows.outcome, StartOutcome::kFailed);
-      QVERIFY(windows.reason.find("wine") != std::string::npos);
-    }
+    qputenv("PATH", path);
+    QCOMPARE(windows.outcome, StartOutcome::kFailed);
+    QVERIFY(windows.reason.find("wine") != std::string::npos);
   }
 
   void recognised_draws_dialog_needs_a_date_for_each_draw_kept() {

@@ -54,11 +54,12 @@ TEST_F(CliUpdate, ReportsMessagesThenOneLinePerArchive) {
   test::write_file(archives / "z.qze", "short");
   const CliRun result = run({"--folder", archives.string(), "update"}, working.path());
   EXPECT_EQ(result.status, kExitDone);
+  // Results on standard output, warnings on standard error, no window titles.
   EXPECT_EQ(result.out,
-            "[TREVANTO] Formato file (z.qze) non conforme.\n"
-            "[TREVANTO] Elaborazione avvenuta correttamente.\n"
+            "Elaborazione avvenuta correttamente.\n"
             "00: 1 inserite, 1 già presenti\n"
             "SE: 1 inserite, 1 già presenti\n");
+  EXPECT_EQ(result.err, "trevanto-cli: Formato file (z.qze) non conforme.\n");
   EXPECT_EQ(test::read_file(archives / "00"), lotto({2, 1, 2024}) + lotto({4, 1, 2024}));
   // The command line never deletes update files nor writes settings.
   EXPECT_TRUE(std::filesystem::exists(archives / "a.qze"));
@@ -78,12 +79,8 @@ TEST_F(CliUpdate, ExitsWithOneWhenTheImportEndsOnAnError) {
   test::write_file(archives / "a.qze", update({4, 1, 2024}));
   const CliRun result = run({"--folder=" + archives.string(), "update"}, working.path());
   EXPECT_EQ(result.status, kExitFailed);
-  EXPECT_EQ(result.out.rfind(
-                "[IMPOSSIBILE AVVIARE IL PROGRAMMA] Attenzione, files archivio danneggiati o "
-                "assenti nella directory di avvio del programma\n[TREVANTO - RILEVAZIONE ERRORE] ",
-                0),
-            0u)
-      << result.out;
+  EXPECT_EQ(result.err.rfind("trevanto-cli: Archivio \"", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find("IMPOSSIBILE AVVIARE"), std::string::npos) << result.err;
 
   const CliRun missing =
       run({"--folder", (working / "nowhere").string(), "update"}, working.path());
@@ -101,7 +98,7 @@ TEST_F(CliUpdate, ReadsResultsTextsFromAFileOrStandardInput) {
   const CliRun lotto = run({"--folder", archives.string(), "lotto", "lotto.txt"}, working.path());
   EXPECT_EQ(lotto.status, kExitDone) << lotto.out;
   EXPECT_EQ(lotto.out,
-            "[TREVANTO] Elaborazione avvenuta correttamente.\n\nEstrazioni analizzate: 1\n"
+            "Elaborazione avvenuta correttamente.\n\nEstrazioni analizzate: 1\n"
             "Estrazioni inserite: 1\nEstrazioni già presenti: 0\n");
   EXPECT_EQ(std::filesystem::file_size(archives / "00"), 2u * 119);
 
@@ -114,7 +111,7 @@ TEST_F(CliUpdate, ReadsResultsTextsFromAFileOrStandardInput) {
   const CliRun nothing =
       run({"--folder", archives.string(), "superenalotto", "-"}, working.path(), "nessun numero");
   EXPECT_EQ(nothing.status, kExitFailed);
-  EXPECT_EQ(nothing.out.rfind("[TREVANTO] ATTENZIONE, i dati presenti in memoria", 0), 0u);
+  EXPECT_EQ(nothing.err.rfind("trevanto-cli: ATTENZIONE, i dati presenti in memoria", 0), 0u);
 
   const CliRun missing =
       run({"--folder", archives.string(), "lotto", "nessuno.txt"}, working.path());
@@ -140,7 +137,7 @@ TEST_F(CliUpdate, StandardInputIsReadNoFurtherThanTheLargestText) {
   EXPECT_EQ(run_cli({"--folder", archives.string(), "lotto"}, working.path(), endless, out, err,
                     false),
             kExitFailed);
-  EXPECT_EQ(out.str().rfind("[TREVANTO] ATTENZIONE, i dati presenti in memoria", 0), 0u);
+  EXPECT_EQ(err.str().rfind("trevanto-cli: ATTENZIONE, i dati presenti in memoria", 0), 0u);
 }
 
 TEST_F(CliUpdate, FilesThatCannotBeReadAreNamedWithAnItalianReason) {
@@ -148,11 +145,11 @@ TEST_F(CliUpdate, FilesThatCannotBeReadAreNamedWithAnItalianReason) {
   const CliRun folder_as_text =
       run({"--folder", archives.string(), "lotto", "pagina.txt"}, working.path());
   EXPECT_EQ(folder_as_text.status, kExitFailed);
-  EXPECT_NE(folder_as_text.out.find("pagina.txt\": è una cartella"), std::string::npos)
-      << folder_as_text.out;
+  EXPECT_NE(folder_as_text.err.find("pagina.txt\": è una cartella"), std::string::npos)
+      << folder_as_text.err;
 
   const CliRun nowhere = run({"--folder", (working / "nowhere").string(), "update"}, working.path());
-  EXPECT_NE(nowhere.out.find("file o cartella inesistente"), std::string::npos) << nowhere.out;
+  EXPECT_NE(nowhere.err.find("file o cartella inesistente"), std::string::npos) << nowhere.err;
 }
 
 TEST(Cli, FoldersAndFilesNamedWithAccentsOrOtherAlphabets) {
@@ -173,7 +170,7 @@ TEST(Cli, FoldersAndFilesNamedWithAccentsOrOtherAlphabets) {
     test::write_file(working / "config", "\r\n" + folder_name + "\r\n");
     std::filesystem::remove(archives / "00");
     const CliRun missing = run({"delays"}, working.path());
-    EXPECT_NE(missing.out.find(folder_name), std::string::npos) << missing.out;
+    EXPECT_NE(missing.err.find(folder_name), std::string::npos) << missing.err;
   }
 }
 
@@ -234,7 +231,15 @@ TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
   }
   const CliRun help = run({"--help"}, working.path());
   EXPECT_EQ(help.status, kExitDone);
-  EXPECT_NE(help.out.find("update"), std::string::npos);
+  // The synopsis names every option.
+  const std::string synopsis = help.out.substr(0, help.out.find("\n\n"));
+  for (const char* option : {"--folder", "--yes", "--date", "--help", "--version", "update",
+                             "lotto", "superenalotto", "delays"})
+    EXPECT_NE(synopsis.find(option), std::string::npos) << option;
+  const CliRun version = run({"--version"}, working.path());
+  EXPECT_EQ(version.status, kExitDone);
+  EXPECT_EQ(version.out, std::string("trevanto-cli (TREVANTO ESTRAZIONI 32) ") + TREVANTO_VERSION +
+                             "\n");
 }
 
 }  // namespace
