@@ -23,6 +23,11 @@ namespace {
 constexpr const char* kWindowCaption = "TREVANTO ESTRAZIONI 32";
 constexpr const char* kFolderBrowserTitle = "Selezionare la cartella contenente gli archivi";
 constexpr int kTimer1Interval = 2500;
+constexpr const char* kFirstStartText =
+    "Benvenuto in TREVANTO ESTRAZIONI 32.\r\n\r\n"
+    "Per cominciare, premere il pulsante \"...\" e scegliere la cartella che contiene gli "
+    "archivi delle estrazioni (\"00\" o \"10\" per il Lotto, \"SE\" per il SuperEnalotto). "
+    "Le impostazioni saranno salvate alla chiusura del programma.";
 
 // A bevelled panel; with a caption it shows it centred, like the window's title panels.
 QLabel* make_panel(QWidget* parent, const char* name, QRect area, const QString& caption,
@@ -248,7 +253,12 @@ void FORM100::Form_Load() {
     cau = read_cau(working_folder_ / kCauFileName);
     config = read_config(working_folder_ / kConfigFileName);
   } catch (const std::exception& failure) {
-    show_archive_failure(services_.messages, describe_failure(failure));
+    if (first_start()) {
+      services_.messages.show_message(kFirstStartText, kTitle, MessageIcon::kInformation);
+    } else {
+      show_archive_failure(services_.messages, describe_failure(failure));
+    }
+    enable_acquisition_buttons();
     pointer_.set_busy(false);
     return;
   }
@@ -321,19 +331,19 @@ bool FORM100::show_archive_folder(const std::filesystem::path& folder) {
 }
 
 void FORM100::enable_acquisition_buttons() {
+  // A button is enabled only when the archive it writes is there.
   const HiddenFileLists& lists = state_.lists;
-  if (!lists.dieci.empty() || !lists.flnaz.empty()) {
-    acqtel_->setEnabled(true);
-    acq_->setEnabled(true);
-  } else {
-    acqtel_->setEnabled(false);
-  }
-  if (!lists.super.empty()) {
-    CLIPSUPER_->setEnabled(true);
-    acq_->setEnabled(true);
-  } else {
-    CLIPSUPER_->setEnabled(false);
-  }
+  const bool lotto = !lists.dieci.empty() || !lists.flnaz.empty();
+  const bool super_enalotto = !lists.super.empty();
+  acqtel_->setEnabled(lotto);
+  CLIPSUPER_->setEnabled(super_enalotto);
+  acq_->setEnabled(lotto || super_enalotto);
+}
+
+bool FORM100::first_start() const {
+  std::error_code error;
+  return !std::filesystem::exists(working_folder_ / kCauFileName, error) &&
+         !std::filesystem::exists(working_folder_ / kConfigFileName, error);
 }
 
 ImportHost FORM100::import_host() {
@@ -356,7 +366,9 @@ void FORM100::CLIPSUPER_Click() {
 }
 
 void FORM100::CMD_DIRELAB_Click() {
-  const std::string chosen = services_.folders.scegli_cartella(kFolderBrowserTitle);
+  const std::string chosen = services_.folders.scegli_cartella(
+      kFolderBrowserTitle, state_.archive_folder.empty() ? path_text(working_folder_)
+                                                         : path_text(state_.archive_folder));
   // Cancelling the browser keeps the folder, its lists and the buttons as they were.
   if (chosen.empty())
     return;

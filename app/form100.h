@@ -62,6 +62,8 @@ class FORM100 : public QWidget {
   // delay files when they were left stale.
   void finish_interrupted_import();
   void enable_acquisition_buttons();
+  // No settings at all in the working folder: the program was never used here.
+  bool first_start() const;
   void Form_Unload();
   ImportHost import_host();
 

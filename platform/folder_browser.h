@@ -10,9 +10,10 @@ inline constexpr const char* kDefaultBrowserTitle = "Selezionare una cartella.";
 class FolderBrowser {
  public:
   virtual ~FolderBrowser() = default;
-  // The full path of the confirmed folder, without a trailing separator; empty text
-  // when the user cancels.
-  virtual std::string scegli_cartella(const std::string& title = kDefaultBrowserTitle) = 0;
+  // The full path of the confirmed folder (UTF-8), without a trailing separator; empty
+  // text when the user cancels. The browser opens at `start` when it is given.
+  virtual std::string scegli_cartella(const std::string& title = kDefaultBrowserTitle,
+                                      const std::string& start = {}) = 0;
 };
 
 }  // namespace trevanto

@@ -5,9 +5,16 @@
 
 namespace trevanto {
 
-std::string QtFolderBrowser::scegli_cartella(const std::string& title) {
+std::string QtFolderBrowser::scegli_cartella(const std::string& title, const std::string& start) {
+  QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+#ifndef _WIN32
+  // Qt's own browser speaks the program's Italian whatever the desktop's language;
+  // on Windows the system's browser already does.
+  options |= QFileDialog::DontUseNativeDialog;
+#endif
   const QString chosen = QFileDialog::getExistingDirectory(
-      owner_, QString::fromStdString(title), QDir::currentPath(), QFileDialog::ShowDirsOnly);
+      owner_, QString::fromStdString(title),
+      start.empty() ? QDir::currentPath() : QString::fromStdString(start), options);
   if (chosen.isEmpty())
     return {};
   QString path = QDir::toNativeSeparators(QDir::cleanPath(chosen));

@@ -11,7 +11,8 @@ class QtFolderBrowser : public FolderBrowser {
   explicit QtFolderBrowser(QWidget* owner = nullptr) : owner_(owner) {}
   void set_owner(QWidget* owner) { owner_ = owner; }
 
-  std::string scegli_cartella(const std::string& title = kDefaultBrowserTitle) override;
+  std::string scegli_cartella(const std::string& title = kDefaultBrowserTitle,
+                              const std::string& start = {}) override;
 
  private:
   QWidget* owner_;

@@ -1,6 +1,9 @@
 #include "platform/qt/qt_message_boxes.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace trevanto {
 
@@ -13,6 +16,14 @@ void QtMessageBoxes::show_message(const std::string& text, const std::string& ti
       icon == MessageIcon::kInformation ? QMessageBox::Information : QMessageBox::Warning,
       QString::fromStdString(title), shown, QMessageBox::Ok, owner_);
   box.setTextFormat(Qt::PlainText);
+  // Wide enough for its whole title: the window manager cuts a title the box is too
+  // narrow for ("TREVANTO - R…IONE ERRORE"). Room for the icon and the title bar's
+  // buttons is added.
+  const int title_width = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 140;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(title_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   box.exec();
 }
 

@@ -37,12 +37,14 @@ class FakeMessageBoxes : public MessageBoxes {
 
 class FakeFolderBrowser : public FolderBrowser {
  public:
-  std::string scegli_cartella(const std::string& title) override {
+  std::string scegli_cartella(const std::string& title, const std::string& start) override {
     titles.push_back(title);
+    starts.push_back(start);
     return answer;
   }
   std::string answer;
   std::vector<std::string> titles;
+  std::vector<std::string> starts;
 };
 
 class FakeClipboard : public Clipboard {
@@ -342,13 +344,13 @@ class Form100Test : public QObject {
                               << ""
                               << "AVVIAF"
                               << "A"
-                              << "acq" << false;
+                              << "" << false;
     QTest::newRow("DNPRO") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
                            << "DNPRO\r\n{A}\r\n"
                            << ""
                            << "AVVIADUNA"
                            << "A"
-                           << "acq" << false;
+                           << "" << false;
     QTest::newRow("SV, quoted folder") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
                                        << "sv\r\n\"{A}\"\r\n"
                                        << "00"
@@ -360,13 +362,13 @@ class Form100Test : public QObject {
                                                        << "00"
                                                        << ""
                                                        << "W"
-                                                       << "acq" << false;
+                                                       << "" << false;
     QTest::newRow("one line only: working folder") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
                                                    << "SV\r\n"
                                                    << "00"
                                                    << "AVVIAFLN"
                                                    << "W"
-                                                   << "acq" << false;
+                                                   << "" << false;
     QTest::newRow("folder gone: working folder") << "False\r\nFalse\r\nFalse\r\nFalse\r\n"
                                                  << "\r\n{A}/sparita\r\n"
                                                  << "00"
@@ -462,14 +464,37 @@ class Form100Test : public QObject {
       QVERIFY(!box->isChecked());
     QVERIFY(window.state().archive_folder.empty());
     QVERIFY(setup.control<QLabel>("lab_direlab")->text().isEmpty());
+    // No archive known: nothing to acquire into until a folder is chosen.
     for (const char* name : {"acq", "acqtel", "CLIPSUPER"})
-      QVERIFY(setup.control(name)->isEnabled());
+      QVERIFY(!setup.control(name)->isEnabled());
     QVERIFY(!setup.control<QTimer>("Timer1")->isActive());
 
     // Closing writes both files anew, the folder line empty.
     window.close();
     QCOMPARE(setup.working.read("cau"), std::string("False\r\nFalse\r\nFalse\r\nFalse\r\n"));
     QCOMPARE(setup.working.read("config"), std::string("\r\n\r\n"));
+  }
+
+  void first_start_says_what_to_do() {
+    Setup setup;
+    setup.write_archives("00");
+    setup.load();
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QVERIFY(setup.messages.shown[0].text.rfind("Benvenuto in TREVANTO ESTRAZIONI 32.", 0) == 0);
+    QVERIFY(setup.messages.shown[0].icon == MessageIcon::kInformation);
+    for (const char* name : {"acq", "acqtel", "CLIPSUPER"})
+      QVERIFY(!setup.control(name)->isEnabled());
+    // The browser opens where the program works; the choice enables what it holds.
+    setup.folders.answer = setup.archives.string();
+    QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
+    QCOMPARE(setup.folders.starts.back(), setup.working.path().string());
+    QVERIFY(setup.control("acq")->isEnabled());
+    QVERIFY(setup.control("acqtel")->isEnabled());
+    QVERIFY(!setup.control("CLIPSUPER")->isEnabled());
+    // The next time it opens at the archive folder.
+    setup.folders.answer.clear();
+    QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
+    QCOMPARE(setup.folders.starts.back(), setup.archives.string());
   }
 
   void settings_that_are_folders_still_open_the_window() {
