@@ -2,14 +2,18 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 #include "acquire/clipboard_import.h"
 #include "acquire/delay_rebuild.h"
 #include "acquire/folder_recovery.h"
 #include "acquire/update_import.h"
 #include "app/app_font.h"
+#include "app/elided_label.h"
+#include "app/help_dialog.h"
 #include "app/painted_icons.h"
 #include "app/twips.h"
 #include "archive/archive_error.h"
@@ -55,6 +59,18 @@ QGroupBox* make_frame(QWidget* parent, const char* name, QRect area, const QStri
   return frame;
 }
 
+// A frame that only carries a caption above other controls (the progress boxes, the
+// LOTTO and SUPER ENALOTTO buttons): its border would show as a stray line behind them.
+QGroupBox* make_caption_frame(QWidget* parent, const char* name, QRect area,
+                              const QString& caption) {
+  QGroupBox* frame = make_frame(parent, name, area, caption);
+  frame->setFlat(true);
+  frame->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0; padding-top: 0; }"
+                                      "QGroupBox::title { subcontrol-origin: padding; "
+                                      "subcontrol-position: top left; left: 8px; top: 0; }"));
+  return frame;
+}
+
 QCheckBox* make_box(QWidget* parent, const char* name, QRect area, const QString& caption,
                     bool box_at_right = false) {
   auto* box = new QCheckBox(caption, parent);
@@ -75,34 +91,24 @@ QPushButton* make_button(QWidget* parent, const char* name, QRect area, const QS
   return button;
 }
 
-// Picture box with its bar and percentage caption, as the imports drive them.
+// The progress bar in its sunken bevel: white, a blue bar, "p%" centred, no frame of
+// its own (the bevel is its frame).
 ProgressBox make_progress_box(QWidget* parent, const char* bevel_name, QRect bevel_area,
-                              const char* picture_name, QRect picture_area, const char* bar_name,
-                              const char* caption_name) {
+                              const char* bar_name, QRect bar_area, const QString& description) {
   make_panel(parent, bevel_name, bevel_area, QString(), QFrame::Sunken);
-
-  auto* picture = new QWidget(parent);
-  picture->setObjectName(picture_name);
-  picture->setGeometry(picture_area);
-  picture->setAutoFillBackground(true);
-  QPalette white = picture->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  picture->setPalette(white);
-
-  auto* bar = new QWidget(picture);
+  auto* bar = new QProgressBar(parent);
   bar->setObjectName(bar_name);
-  bar->setGeometry(twips_rect(0, 0, 15, 255));
-  bar->setAutoFillBackground(true);
-  QPalette blue = bar->palette();
-  blue.setColor(QPalette::Window, QColor(70, 130, 230));
-  bar->setPalette(blue);
-
-  auto* caption = new QLabel(QStringLiteral("0%"), picture);
-  caption->setObjectName(caption_name);
-  caption->setGeometry(QRect(QPoint(0, 0), picture_area.size()));
-  caption->setAlignment(Qt::AlignCenter);
-  caption->setAttribute(Qt::WA_TranslucentBackground);
-  return ProgressBox(picture, bar, caption);
+  bar->setGeometry(bar_area);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  bar->setFormat(QStringLiteral("%p%"));
+  bar->setAlignment(Qt::AlignCenter);
+  bar->setTextVisible(true);
+  bar->setAccessibleName(description);
+  bar->setStyleSheet(QStringLiteral(
+      "QProgressBar { background: white; border: none; color: black; }"
+      "QProgressBar::chunk { background: rgb(70, 130, 230); }"));
+  return ProgressBox(bar);
 }
 
 }  // namespace
@@ -146,26 +152,33 @@ void FORM100::create_panels(QWidget* panel) {
                              QStringLiteral("Guida e assistenza: trevanto.chm"));
   for (QLabel* large : {author, contact})
     large->setFont(window_font(16));
+  // The guide is inside the program: a click on its panel, or F1, opens it.
+  contact->setCursor(Qt::PointingHandCursor);
+  contact->setToolTip(QStringLiteral("Apre la guida (F1)"));
+  contact->installEventFilter(this);
+  help_panel_ = contact;
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+  connect(f1, &QShortcut::activated, this, &FORM100::show_help);
 }
 
 void FORM100::create_progress_boxes(QWidget* panel) {
-  make_frame(panel, "Frame3D1", twips_rect(360, 960, 6615, 495),
+  make_caption_frame(panel, "Frame3D1", twips_rect(360, 960, 6615, 495),
              QStringLiteral("percentuale di elaborazione dati - attuale"));
-  current_box_ = std::make_unique<ProgressBox>(
-      make_progress_box(panel, "Panel3D4", twips_rect(195, 1275, 6945, 345), "Picture1",
-                        twips_rect(240, 1320, 6855, 255), "Shape1", "Label1"));
-  make_frame(panel, "Frame3D2", twips_rect(360, 1680, 6615, 495),
+  current_box_ = std::make_unique<ProgressBox>(make_progress_box(
+      panel, "Panel3D4", twips_rect(195, 1275, 6945, 345), "Picture1",
+      twips_rect(240, 1320, 6855, 255), QStringLiteral("percentuale di elaborazione - attuale")));
+  make_caption_frame(panel, "Frame3D2", twips_rect(360, 1680, 6615, 495),
              QStringLiteral("percentuale di elaborazione dati - totale"));
-  total_box_ = std::make_unique<ProgressBox>(
-      make_progress_box(panel, "Panel3D5", twips_rect(195, 1995, 6945, 345), "Picture5",
-                        twips_rect(240, 2040, 6855, 255), "scomp", "pcomp"));
+  total_box_ = std::make_unique<ProgressBox>(make_progress_box(
+      panel, "Panel3D5", twips_rect(195, 1995, 6945, 345), "Picture5",
+      twips_rect(240, 2040, 6855, 255), QStringLiteral("percentuale di elaborazione - totale")));
   progress_ = new WindowProgress(*current_box_, *total_box_, this);
 }
 
 void FORM100::create_folder_frame(QWidget* panel) {
   auto* frame = make_frame(panel, "SSFrame5", twips_rect(120, 3000, 7215, 735),
                            QStringLiteral("Cartella di aggiornamento dell'archivio estrazioni"));
-  lab_direlab_ = new QLabel(frame);
+  lab_direlab_ = new ElidedLabel(frame);
   lab_direlab_->setObjectName("lab_direlab");
   lab_direlab_->setGeometry(twips_rect(120, 360, 6495, 255));
   lab_direlab_->setFont(window_font(13));
@@ -173,7 +186,8 @@ void FORM100::create_folder_frame(QWidget* panel) {
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
   lab_direlab_->setPalette(red);
 
-  auto* browse = new QPushButton(QStringLiteral("&..."), frame);
+  // No mnemonic: "&..." would be drawn as ",.." with the underlined first dot.
+  auto* browse = new QPushButton(QStringLiteral("..."), frame);
   browse->setObjectName("CMD_DIRELAB");
   browse->setGeometry(twips_rect(6720, 240, 375, 375));
   press_on_enter(browse);
@@ -184,12 +198,16 @@ void FORM100::create_buttons(QWidget* panel) {
   acq_ = make_button(panel, "acq", twips_rect(120, 3840, 7215, 615),
                      QStringLiteral("ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO"),
                      update_files_icon());
-  make_frame(panel, "Frame3D4", twips_rect(240, 4560, 6975, 495),
+  make_caption_frame(panel, "Frame3D4", twips_rect(240, 4560, 6975, 495),
              QStringLiteral("Acquisisci estrazione dai dati presenti in memoria"));
   acqtel_ = make_button(panel, "acqtel", twips_rect(120, 4920, 3615, 615), QStringLiteral("LOTTO"),
                         lotto_icon());
   CLIPSUPER_ = make_button(panel, "CLIPSUPER", twips_rect(3720, 4920, 3615, 615),
                            QStringLiteral("SUPER ENALOTTO"), super_enalotto_icon());
+  for (QPushButton* clipboard_button : {acqtel_, CLIPSUPER_}) {
+    clipboard_button->setToolTip(
+        QStringLiteral("Copiare il testo della pagina dei risultati, poi premere"));
+  }
   connect(acq_, &QPushButton::clicked, this, &FORM100::acq_Click);
   connect(acqtel_, &QPushButton::clicked, this, &FORM100::acqtel_Click);
   connect(CLIPSUPER_, &QPushButton::clicked, this, &FORM100::CLIPSUPER_Click);
@@ -406,6 +424,22 @@ void FORM100::Form_Unload() {
         std::string("Impossibile salvare le impostazioni.\r\n\r\n") + failure.what(), kTitle,
         MessageIcon::kExclamation);
   }
+}
+
+void FORM100::show_help() {
+  if (!help_)
+    help_ = new HelpDialog(this);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+bool FORM100::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == help_panel_ && event->type() == QEvent::MouseButtonRelease) {
+    show_help();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FORM100::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -42,10 +43,12 @@ class FORM100 : public QWidget {
   void CLIPSUPER_Click();
   void CMD_DIRELAB_Click();
   void Timer1_Timer();
+  void show_help();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void create_panels(QWidget* panel);
@@ -82,6 +85,8 @@ class FORM100 : public QWidget {
   std::unique_ptr<ProgressBox> total_box_;
   QtBusyPointer pointer_;
   bool centred_with_frame_ = false;
+  QWidget* help_panel_ = nullptr;
+  QDialog* help_ = nullptr;
   std::unique_ptr<AfterUpdateActions> finish_;
 };
 

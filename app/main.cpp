@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStyleFactory>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
+#include "app/app_font.h"
 #include "app/form100.h"
 #include "app/recognised_draws_dialog.h"
 #include "platform/qt/qt_clipboard.h"
@@ -18,6 +22,16 @@ int main(int argc, char** argv) {
   // Fusion draws bevelled panels, group frames and buttons the same on every desktop.
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(style);
+  }
+  // One font for the window and its message boxes and dialogs.
+  QApplication::setFont(trevanto::window_font());
+  // The program speaks Italian: so do Qt's own dialogs and buttons, whatever the
+  // desktop's language.
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+  QTranslator qt_italian;
+  if (qt_italian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qt_italian);
   }
 
   try {

@@ -10,9 +10,8 @@ void ProgressBox::show_percent(int percent) {
   if (percent == shown_)
     return;
   shown_ = percent;
-  caption_->setText(QString::number(percent) + QLatin1Char('%'));
-  bar_->resize(percent * picture_->contentsRect().width() / 100, bar_->height());
-  picture_->repaint();
+  bar_->setValue(percent);
+  bar_->repaint();
 }
 
 void WindowProgress::show_current_progress(int percent) {

@@ -1,29 +1,24 @@
 #pragma once
 
-#include <QLabel>
 #include <QObject>
-#include <QWidget>
+#include <QProgressBar>
 
 #include "platform/progress_display.h"
 
 namespace trevanto {
 
-// One progress box: a white picture box holding a filled bar and a centred
-// percentage caption over it.
+// One progress box: a real progress bar (screen readers can read it) drawn as the
+// window always drew it, a white box with a blue bar and the percentage centred on it.
 class ProgressBox {
  public:
-  ProgressBox(QWidget* picture, QWidget* bar, QLabel* caption)
-      : picture_(picture), bar_(bar), caption_(caption) {}
+  explicit ProgressBox(QProgressBar* bar) : bar_(bar) {}
 
-  // Shows "p%" and fills p hundredths of the box's inner width; p = 100 fills it
-  // exactly. The box is repainted at once, since an import does not return to the
-  // event loop until it ends.
+  // Shows "p%" and fills p hundredths of the box; p = 100 fills it exactly. The box is
+  // repainted at once, since an import does not return to the event loop until it ends.
   void show_percent(int percent);
 
  private:
-  QWidget* picture_;
-  QWidget* bar_;
-  QLabel* caption_;
+  QProgressBar* bar_;
   int shown_ = -1;  // the percentage on display, -1 before the first
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -157,13 +158,9 @@ class Form100Test : public QObject {
     row("Frame3D1", "Panel3D1", 360, 960, 6615, 495, "percentuale di elaborazione dati - attuale");
     row("Panel3D4", "Panel3D1", 195, 1275, 6945, 345, "");
     row("Picture1", "Panel3D1", 240, 1320, 6855, 255, nullptr);
-    row("Shape1", "Picture1", 0, 0, 15, 255, nullptr);
-    row("Label1", "Picture1", 0, 0, 6855, 255, "0%");
     row("Frame3D2", "Panel3D1", 360, 1680, 6615, 495, "percentuale di elaborazione dati - totale");
     row("Panel3D5", "Panel3D1", 195, 1995, 6945, 345, "");
     row("Picture5", "Panel3D1", 240, 2040, 6855, 255, nullptr);
-    row("scomp", "Picture5", 0, 0, 15, 255, nullptr);
-    row("pcomp", "Picture5", 0, 0, 6855, 255, "0%");
     row("Panel3D6", "Panel3D1", 120, 2400, 7215, 495, nullptr);
     row("SSFrame5", "Panel3D1", 120, 3000, 7215, 735,
         "Cartella di aggiornamento dell'archivio estrazioni");
@@ -295,14 +292,17 @@ class Form100Test : public QObject {
   void progress_fills_its_box() {
     Setup setup;
     FORM100& window = setup.load();
+    auto bar = [&](const char* name) { return setup.control<QProgressBar>(name); };
+    QCOMPARE(bar("Picture1")->text(), QStringLiteral("0%"));
     window.progress().show_current_progress(100);
-    QCOMPARE(setup.control("Shape1")->width(), setup.control("Picture1")->width());
-    QCOMPARE(setup.control<QLabel>("Label1")->text(), QStringLiteral("100%"));
+    QCOMPARE(bar("Picture1")->value(), 100);
+    QCOMPARE(bar("Picture1")->text(), QStringLiteral("100%"));
     window.progress().show_total_progress(37);
-    QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("37%"));
-    QCOMPARE(setup.control("scomp")->width(), 37 * 457 / 100);
+    QCOMPARE(bar("Picture5")->text(), QStringLiteral("37%"));
     window.progress().show_total_progress(0);
-    QCOMPARE(setup.control("scomp")->width(), 0);
+    QCOMPARE(bar("Picture5")->value(), 0);
+    // Screen readers know what each bar measures.
+    QVERIFY(!bar("Picture5")->accessibleName().isEmpty());
   }
 
   void load_data() {
@@ -643,8 +643,8 @@ class Form100Test : public QObject {
     };
     QCOMPARE(values(current), (QList<int>{33, 66, 100, 100, 0}));
     QCOMPARE(values(total), (QList<int>{50, 100, 0}));
-    QCOMPARE(setup.control<QLabel>("Label1")->text(), QStringLiteral("0%"));
-    QCOMPARE(setup.control("scomp")->width(), 0);
+    QCOMPARE(setup.control<QProgressBar>("Picture1")->text(), QStringLiteral("0%"));
+    QCOMPARE(setup.control<QProgressBar>("Picture5")->value(), 0);
     QCOMPARE(std::filesystem::file_size(setup.archives / "00"), std::uintmax_t{5 * 119});
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
     // The fixed words, then what each archive took.
@@ -685,7 +685,7 @@ class Form100Test : public QObject {
              std::string("Elaborazione avvenuta correttamente."));
     QCOMPARE(test::read_file(setup.archives / "SE").substr(25),
              std::string("04GEN20240415263748596061"));
-    QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("0%"));
+    QCOMPARE(setup.control<QProgressBar>("Picture5")->text(), QStringLiteral("0%"));
     QVERIFY(total.count() >= 2);
 
     setup.clipboard.content.clear();
@@ -781,11 +781,11 @@ class Form100Test : public QObject {
     // What the import stored is still told, and the program stays open.
     QVERIFY(setup.messages.shown[1].text.rfind("Elaborazione avvenuta correttamente.", 0) == 0);
     QVERIFY(!setup.processes.ended);
-    QCOMPARE(setup.control<QLabel>("pcomp")->text(), QStringLiteral("0%"));
+    QCOMPARE(setup.control<QProgressBar>("Picture5")->text(), QStringLiteral("0%"));
     if (update_files) {
       // "config" is saved only after a successful start.
       QCOMPARE(setup.working.read("config"), config);
-      QCOMPARE(setup.control<QLabel>("Label1")->text(), QStringLiteral("0%"));
+      QCOMPARE(setup.control<QProgressBar>("Picture1")->text(), QStringLiteral("0%"));
     }
   }
 

@@ -1,0 +1,28 @@
+#include "app/help_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace trevanto {
+
+HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("guida"));
+  setWindowTitle(QStringLiteral("TREVANTO - Guida e assistenza"));
+  resize(560, 520);
+  auto* text = new QTextBrowser(this);
+  text->setObjectName(QStringLiteral("guida_testo"));
+  QFile guide(QStringLiteral(":/help/guida.html"));
+  if (guide.open(QIODevice::ReadOnly))
+    text->setHtml(QString::fromUtf8(guide.readAll()));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Chiudi"));
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(text);
+  layout->addWidget(buttons);
+}
+
+}  // namespace trevanto
