@@ -6,9 +6,16 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+// The guide lives in a resource of a static library: it must be registered by hand,
+// and from outside any namespace.
+static void load_guide_resource() {
+  Q_INIT_RESOURCE(help);
+}
+
 namespace trevanto {
 
 HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
+  load_guide_resource();
   setObjectName(QStringLiteral("guida"));
   setWindowTitle(QStringLiteral("TREVANTO - Guida e assistenza"));
   resize(560, 520);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -165,7 +166,7 @@ class Form100Test : public QObject {
     row("SSFrame5", "Panel3D1", 120, 3000, 7215, 735,
         "Cartella di aggiornamento dell'archivio estrazioni");
     row("lab_direlab", "SSFrame5", 120, 360, 6495, 255, "");
-    row("CMD_DIRELAB", "SSFrame5", 6720, 240, 375, 375, "&...");
+    row("CMD_DIRELAB", "SSFrame5", 6720, 240, 375, 375, "...");
     row("acq", "Panel3D1", 120, 3840, 7215, 615,
         "ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO");
     row("Frame3D4", "Panel3D1", 240, 4560, 6975, 495,
@@ -495,6 +496,40 @@ class Form100Test : public QObject {
     setup.folders.answer.clear();
     QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
     QCOMPARE(setup.folders.starts.back(), setup.archives.string());
+  }
+
+  void help_and_tooltips_tell_what_to_do() {
+    Setup setup;
+    setup.load();
+    setup.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(setup.window.get()));
+    for (const char* name : {"acqtel", "CLIPSUPER"}) {
+      QCOMPARE(setup.control(name)->toolTip(),
+               QStringLiteral("Copiare il testo della pagina dei risultati, poi premere"));
+    }
+    // F1 opens the guide shipped inside the program; so does a click on its panel.
+    QTest::keyClick(setup.window.get(), Qt::Key_F1);
+    auto* guide = setup.window->findChild<QDialog*>("guida");
+    QVERIFY(guide && guide->isVisible());
+    QVERIFY(guide->findChild<QTextBrowser*>()->toPlainText().contains(
+        "ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO"));
+    guide->close();
+    QTest::mouseClick(setup.control("Panel3D6"), Qt::LeftButton);
+    QVERIFY(guide->isVisible());
+    guide->close();
+  }
+
+  void a_long_folder_is_shown_whole_in_its_tooltip() {
+    Setup setup;
+    const auto archives = setup.working / std::string(120, 'x');
+    std::filesystem::create_directory(archives);
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", "\r\n" + archives.string() + "\r\n");
+    setup.load();
+    auto* label = setup.control<QLabel>("lab_direlab");
+    QCOMPARE(label->text(), QString::fromStdString(archives.string()));
+    QCOMPARE(label->toolTip(), label->text());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->width());
   }
 
   void settings_that_are_folders_still_open_the_window() {
