@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -14,6 +17,23 @@
 #include "platform/qt/qt_folder_browser.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_process_control.h"
+
+namespace {
+
+// The program keeps "cau" and "config" in the folder it is started in. Started from the
+// desktop menu (--desktop) that would be the home folder: it gets a folder of its own
+// under the user's data folder instead.
+std::filesystem::path working_folder(const QStringList& arguments) {
+  if (!arguments.contains(QStringLiteral("--desktop")))
+    return std::filesystem::current_path();
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/trevanto";
+  QDir().mkpath(folder);
+  QDir::setCurrent(folder);
+  return std::filesystem::path(folder.toStdU16String());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -41,7 +61,7 @@ int main(int argc, char** argv) {
     trevanto::QtProcessControl processes;
     trevanto::QtDrawConfirmation confirmation(messages);
     trevanto::FORM100 window({messages, folders, clipboard, processes, &confirmation},
-                             std::filesystem::current_path());
+                             working_folder(application.arguments()));
     confirmation.set_owner(&window);
     messages.set_owner(&window);
     folders.set_owner(&window);

@@ -101,6 +101,18 @@ void paint_super_enalotto(QPainter& painter) {
 QIcon window_icon() {
   return icon_from(paint_window);
 }
+
+QImage window_icon_image(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(size / static_cast<double>(kSize), size / static_cast<double>(kSize));
+  paint_window(painter);
+  painter.end();
+  return image;
+}
 QIcon update_files_icon() {
   return icon_from(paint_update_files);
 }

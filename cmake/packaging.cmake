@@ -2,6 +2,7 @@
 set(CPACK_PACKAGE_NAME "trevanto")
 set(CPACK_PACKAGE_VENDOR "TREVANTO Software")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "TREVANTO Software <assistenza@trevanto.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Aggiorna gli archivi delle estrazioni del Lotto e del SuperEnalotto")
 
@@ -12,6 +13,31 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "trevanto-cli-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  include(GNUInstallDirs)
+  install(TARGETS trevanto-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/trevanto-cli.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(TARGET trevanto)
+    install(TARGETS trevanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/trevanto.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/trevanto.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    foreach(size ${TREVANTO_ICON_SIZES})
+      install(FILES ${TREVANTO_ICON_FOLDER}/trevanto-${size}.png
+              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+              RENAME trevanto.png)
+    endforeach()
+  endif()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
+  # The libraries the programs link (Qt, the C++ runtime) found by dpkg-shlibdeps,
+  # and the Italian translations of Qt's own dialogs.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine")
 endif()
 
 include(CPack)
