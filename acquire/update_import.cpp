@@ -259,6 +259,11 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     report.ended_on_error = true;
     show_archive_failure(host.messages, describe_failure(failure));
   }
+  // However it ended, the bars do not stay at a percentage of a finished import.
+  if (report.ended_on_error) {
+    host.progress.show_current_progress(0);
+    host.progress.show_total_progress(0);
+  }
   host.pointer.set_busy(false);
   return report;
 }
