@@ -35,9 +35,8 @@ int number_value(char first, char second) {
   return value;
 }
 
-// True when `file` may be replaced by a delay file: it is not there, or it holds only
-// what delay files hold. Anything else (a ten-wheel archive, even one with a stray
-// line end) is the user's data.
+}  // namespace
+
 bool replaceable_by_delays(const std::filesystem::path& file) {
   std::error_code error;
   const auto status = std::filesystem::symlink_status(file, error);
@@ -58,6 +57,8 @@ bool replaceable_by_delays(const std::filesystem::path& file) {
   }
   return !in.bad();
 }
+
+namespace {
 
 std::vector<WheelDelays> scan_archive(const std::filesystem::path& archive_file,
                                       const ArchiveFormat& archive) {
@@ -154,6 +155,14 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
   std::error_code ignored;
   std::filesystem::remove(folder / kStaleDelaysFileName, ignored);
   return written;
+}
+
+std::vector<std::string> expected_delay_files(const std::filesystem::path& archive_file,
+                                              const ArchiveFormat& archive) {
+  std::vector<std::string> files;
+  for (const WheelDelays& wheel : scan_archive(archive_file, archive))
+    files.push_back(format_delay_file(wheel.delays));
+  return files;
 }
 
 void mark_delay_files_stale(const std::filesystem::path& folder) {

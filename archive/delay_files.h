@@ -22,6 +22,16 @@ inline constexpr const char* kDelayTemporaryName = "ritardi._2_";
 // them, so a failed or interrupted rebuild never leaves them stale for good.
 inline constexpr const char* kStaleDelaysFileName = "ritardi.da-ricostruire";
 
+// What the delay files of `archive` should hold, wheel by wheel ("0" first), computed
+// as rebuild_delay_files() does. Throws ArchiveError as it does.
+std::vector<std::string> expected_delay_files(const std::filesystem::path& archive_file,
+                                              const ArchiveFormat& archive);
+
+// True when `file` may be replaced by a delay file: it is not there, or it holds only
+// what delay files hold (digits, "**", line ends). Anything else (a ten-wheel archive,
+// even one with a stray line end) is the user's data.
+bool replaceable_by_delays(const std::filesystem::path& file);
+
 void mark_delay_files_stale(const std::filesystem::path& folder);
 bool delay_files_marked_stale(const std::filesystem::path& folder);
 

@@ -14,6 +14,7 @@
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
 #include "acquire/folder_recovery.h"
+#include "cli/archive_commands.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
 #include "platform/settings_files.h"
@@ -26,6 +27,8 @@ constexpr const char* kHelp =
        trevanto-cli [--folder CARTELLA] lotto [--yes] [--date GG/MM/AAAA] [FILE|-]
        trevanto-cli [--folder CARTELLA] superenalotto [--yes] [--date GG/MM/AAAA] [FILE|-]
        trevanto-cli [--folder CARTELLA] delays
+       trevanto-cli [--folder CARTELLA] history FILE
+       trevanto-cli [--folder CARTELLA] check [--repair] [--storico FILE]
        trevanto-cli --help | --version
 
 Aggiorna gli archivi delle estrazioni (Lotto "00" o "10", SuperEnalotto "SE")
@@ -50,6 +53,15 @@ Comandi:
               NAZIONALE) dall'archivio del Lotto. update e lotto li
               ricostruiscono da sé quando inseriscono estrazioni del Lotto.
 
+  history FILE
+              completa l'archivio del Lotto con lo storico ufficiale delle
+              estrazioni, com'è pubblicato (testo o zip): ogni data mancante
+              viene inserita; una data presente con numeri diversi non viene
+              mai sovrascritta ma elencata (stato di uscita 1).
+  check       controlla gli archivi ("00", "10", "SE") e i file dei ritardi:
+              record interi, date valide e in ordine, numeri da 1 a 90, nessun
+              numero ripetuto, JOLLY non tra i sei. Un problema per riga.
+
               Se la lettura prevista non trova alcuna estrazione completa, una
               lettura tollerante prova a riconoscere le pagine di risultati più
               comuni: quello che trova viene mostrato e inserito solo con --yes.
@@ -59,6 +71,12 @@ Opzioni:
                      lettura tollerante.
   --date GG/MM/AAAA  (lotto, superenalotto) la data delle estrazioni il cui
                      testo non ne riporta una chiara.
+  --repair           (check) ripara quanto si può senza tirare a indovinare:
+                     taglia un record troncato, rimette i record in ordine di
+                     data, toglie i record ripetuti byte per byte, ricostruisce
+                     i ritardi. Prima salva una copia ("00.copia-AAAA-MM-GG").
+  --storico FILE     (check) confronta l'archivio del Lotto con lo storico
+                     ufficiale: date mancanti e estrazioni diverse.
   --folder CARTELLA  la cartella archivi. Senza questa opzione si usa la cartella
                      scritta nella seconda riga del file "config" della cartella
                      corrente, altrimenti la cartella corrente.
@@ -72,10 +90,12 @@ terminale una riga mostra l'avanzamento.
 Non scrive i file delle impostazioni, non avvia programmi e non cancella file.
 
 Stato di uscita:
-  0  elaborazione terminata (anche senza novità o con un file non conforme)
+  0  elaborazione terminata (anche senza novità o con un file non conforme);
+     per check, archivi sani
   1  elaborazione interrotta da un errore (anche i file dei ritardi non
      ricostruiti), testo senza alcuna estrazione completa, oppure estrazioni
-     della lettura tollerante non inserite (senza --yes o senza data)
+     della lettura tollerante non inserite (senza --yes o senza data); per
+     history, date presenti con numeri diversi; per check, problemi trovati
   2  comando errato
 )";
 
@@ -85,6 +105,8 @@ struct Options {
   std::optional<std::string> text_file;  // lotto and superenalotto only
   bool yes = false;                      // store what the tolerant reading finds
   std::optional<DrawDate> date;          // for draws whose text gives no date
+  bool repair = false;                   // check: mend what can be mended
+  std::optional<std::string> storico;    // check: the official history to compare with
 };
 
 // A results text read from a file or standard input, handed over as the clipboard.
@@ -99,6 +121,11 @@ class TextSource : public Clipboard {
 
 bool takes_text(const std::string& command) {
   return command == "lotto" || command == "superenalotto";
+}
+
+// The commands that name one file after them.
+bool takes_file(const std::string& command) {
+  return takes_text(command) || command == "history";
 }
 
 // Returns an error text when the arguments are wrong; "help" as the command asks for help.
@@ -131,6 +158,16 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
         return "data non valida: " + value + " (scrivere GG/MM/AAAA)";
       continue;
     }
+    if (arg == "--repair") {
+      options.repair = true;
+      continue;
+    }
+    if (arg == "--storico") {
+      if (i + 1 >= args.size())
+        return "--storico vuole il file dello storico ufficiale";
+      options.storico = args[++i];
+      continue;
+    }
     if (arg == "--folder") {
       if (i + 1 >= args.size())
         return "--folder vuole il nome di una cartella";
@@ -145,7 +182,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       options.text_file = arg;
     } else if (options.command.empty()) {
       options.command = arg;
-    } else if (takes_text(options.command) && !options.text_file) {
+    } else if (takes_file(options.command) && !options.text_file) {
       options.text_file = arg;
     } else {
       return "argomento in più: " + arg;
@@ -153,9 +190,15 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
   }
   if (options.command.empty())
     return "manca il comando";
-  if (options.command != "update" && options.command != "delays" && !takes_text(options.command)) {
+  if (options.command != "update" && options.command != "delays" &&
+      options.command != "history" && options.command != "check" &&
+      !takes_text(options.command)) {
     return "comando sconosciuto: " + options.command;
   }
+  if (options.command == "history" && !options.text_file)
+    return "history vuole il file dello storico ufficiale (testo o zip)";
+  if ((options.repair || options.storico) && options.command != "check")
+    return "--repair e --storico valgono solo per check";
   if ((options.yes || options.date) && !takes_text(options.command)) {
     return "--yes e --date valgono solo per lotto e superenalotto";
   }
@@ -273,6 +316,16 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
   }
   if (options.command == "delays")
     return rebuild_delays(state, terminal, out);
+  if (options.command == "history") {
+    return run_history(state, host, terminal,
+                       working_folder / path_from_text(*options.text_file), out);
+  }
+  if (options.command == "check") {
+    std::optional<std::filesystem::path> storico;
+    if (options.storico)
+      storico = working_folder / path_from_text(*options.storico);
+    return run_check(state, terminal, CheckRequest{options.repair, storico}, out);
+  }
   const ImportReport report = acq_Click(state, host);
   terminal.clear_progress();
   for (const auto& tally : report.tallies) {

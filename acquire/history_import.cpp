@@ -1,0 +1,139 @@
+#include "acquire/history_import.h"
+
+#include <unordered_map>
+
+#include "acquire/folder_recovery.h"
+#include "acquire/merge_steps.h"
+#include "acquire/official_history.h"
+#include "acquire/running_import.h"
+#include "acquire/update_file.h"
+#include "archive/archive_error.h"
+#include "archive/archive_format.h"
+#include "archive/archive_merge.h"
+#include "archive/archive_transaction.h"
+#include "archive/delay_files.h"
+#include "archive/durable_file.h"
+#include "archive/folder_session.h"
+
+namespace trevanto {
+namespace {
+
+constexpr std::size_t kLargestArchive = 256u << 20;
+
+// Where each stored date is, read once from the whole archive.
+std::unordered_map<DateKey, std::string> stored_records(const std::filesystem::path& archive,
+                                                        int record_length) {
+  const std::string bytes = read_small_file(archive, kLargestArchive);
+  if (bytes.size() % static_cast<std::size_t>(record_length) != 0) {
+    throw ArchiveError("Archivio \"" + path_text(archive) +
+                           "\" danneggiato: la lunghezza non è un multiplo di " +
+                           std::to_string(record_length) +
+                           " byte (trevanto-cli check --repair può ripararlo)",
+                       archive);
+  }
+  std::unordered_map<DateKey, std::string> records;
+  for (std::size_t at = 0; at < bytes.size(); at += static_cast<std::size_t>(record_length)) {
+    const std::string_view record =
+        std::string_view(bytes).substr(at, static_cast<std::size_t>(record_length));
+    if (const auto date = parse_archive_date_text(record.substr(0, kDateTextLength)))
+      records.emplace(date_key(*date), std::string(record));
+  }
+  return records;
+}
+
+std::string wheel_text(std::string_view record, int wheel) {
+  std::string text;
+  for (int k = 0; k < kNumbersPerWheel; ++k) {
+    if (k > 0)
+      text += ' ';
+    text += record.substr(static_cast<std::size_t>(wheel_offset(wheel) + k * kNumberTextLength),
+                          kNumberTextLength);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string describe_conflict(const HistoryConflict& conflict, int wheels) {
+  std::string lines;
+  const std::string date = two_digits(conflict.date.day) + "/" + two_digits(conflict.date.month) +
+                           "/" + std::to_string(conflict.date.year);
+  for (int w = 0; w < wheels; ++w) {
+    const std::string stored = wheel_text(conflict.archive_record, w);
+    const std::string official = wheel_text(conflict.official_record, w);
+    if (stored == official)
+      continue;
+    if (!lines.empty())
+      lines += '\n';
+    lines += date + " " + std::string(kWheelNames[static_cast<std::size_t>(w)]) + ": archivio " +
+             stored + ", storico " + official;
+  }
+  return lines;
+}
+
+HistoryReport import_official_history(WindowState& state, ImportHost& host,
+                                      const std::filesystem::path& file) {
+  HistoryReport report;
+  if (state.import_running) {
+    report.ended_on_error = true;
+    return report;
+  }
+  RunningImport running(state.import_running);
+  host.pointer.set_busy(true);
+  try {
+    // Read and checked whole before the folder is touched.
+    const std::vector<HistoryDraw> draws =
+        read_official_history(official_history_text(file), file);
+
+    FolderSession session(state.archive_folder, state.lock_patience);
+    announce_recovery(host.messages, session);
+    state.lists.refresh();
+    const auto format =
+        select_lotto_archive(!state.lists.flnaz.empty(), !state.lists.dieci.empty());
+    if (!format) {
+      throw ArchiveError("Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
+                             path_text(state.archive_folder) + "\"",
+                         state.archive_folder);
+    }
+    report.archive_name = format->name;
+    const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;
+    const std::filesystem::path archive = list.first_path();
+    const auto stored = stored_records(archive, format->record_length);
+
+    ArchiveMerge merge(archive, format->record_length);
+    merge.reserve(draws.size());
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+      const HistoryDraw& draw = draws[i];
+      const std::string record = history_record(draw, format->wheels);
+      if (const auto found = stored.find(draw.key); found != stored.end()) {
+        if (found->second == record)
+          ++report.present;
+        else
+          report.conflicts.push_back(HistoryConflict{draw.date, found->second, record});
+      } else if (merge.add(draw.key, record) != ArchiveMerge::Outcome::kAlreadyPresent) {
+        ++report.inserted;
+      }
+      host.progress.show_total_progress(progress_percent(static_cast<long long>(i + 1),
+                                                         static_cast<long long>(draws.size())));
+    }
+
+    ArchiveTransaction transaction(state.archive_folder);
+    const CounterBump counter(state.lists.File2, report.inserted);
+    counter.add_to(transaction);
+    transaction.include(merge, ArchiveTransaction::Game::kLotto);
+    transaction.commit();
+    finish_import_steps(state.archive_folder);
+    if ((report.inserted > 0 || delay_files_marked_stale(state.archive_folder)) &&
+        !host.finish.aggiorna_ritardi(state)) {
+      report.ended_on_error = true;
+    }
+  } catch (const std::exception& failure) {
+    report.ended_on_error = true;
+    show_archive_failure(host.messages, describe_failure(failure));
+  }
+  host.progress.show_total_progress(0);
+  host.pointer.set_busy(false);
+  return report;
+}
+
+}  // namespace trevanto

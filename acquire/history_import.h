@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acquire/import_host.h"
+#include "acquire/window_state.h"
+#include "archive/date_key.h"
+
+namespace trevanto {
+
+// A date the archive holds with other numbers than the official history.
+struct HistoryConflict {
+  DrawDate date;
+  std::string archive_record;
+  std::string official_record;
+};
+
+struct HistoryReport {
+  bool ended_on_error = false;  // the failure messages were shown
+  std::string archive_name;     // "00" or "10"
+  std::int64_t inserted = 0;
+  std::int64_t present = 0;
+  std::vector<HistoryConflict> conflicts;
+};
+
+// Fills every gap of the Lotto archive ("00", else "10") from the official history
+// (text or zip, see official_history.h). The file is read whole and checked before the
+// folder is touched; then, under the folder's lock, every date the archive lacks is
+// merged in one write of the archive, "14" grows by the draws added (one all-or-nothing
+// step with the archive) and the delay files are rebuilt. A date the archive holds with
+// other numbers is never overwritten: it is listed in the report. Failures are shown
+// with the archive failure messages.
+HistoryReport import_official_history(WindowState& state, ImportHost& host,
+                                      const std::filesystem::path& file);
+
+// "13/12/2022 NAZIONALE: archivio 88 15 75 09 12, storico 88 15 75 09 13", one line per
+// wheel that differs.
+std::string describe_conflict(const HistoryConflict& conflict, int wheels);
+
+}  // namespace trevanto

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "acquire/import_host.h"
+#include "acquire/window_state.h"
+#include "cli/terminal_host.h"
+
+namespace trevanto {
+
+// trevanto-cli history FILE: the official Lotto history fills the archive's gaps.
+// Prints the counts; dates stored with other numbers go to standard error and make
+// the exit status 1.
+int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
+                const std::filesystem::path& file, std::ostream& out);
+
+struct CheckRequest {
+  bool repair = false;
+  std::optional<std::filesystem::path> storico;
+};
+
+// trevanto-cli check [--repair] [--storico FILE]: one line per problem of every
+// archive of the folder and of the delay files; exit 0 when all is sound.
+int run_check(WindowState& state, TerminalHost& terminal, const CheckRequest& request,
+              std::ostream& out);
+
+}  // namespace trevanto
