@@ -1,6 +1,12 @@
 #include "app/form100.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QGuiApplication>
@@ -18,6 +24,8 @@
 #include "app/twips.h"
 #include "archive/archive_error.h"
 #include "archive/delay_files.h"
+#include "archive/durable_file.h"
+#include "acquire/results_text.h"
 #include "archive/folder_session.h"
 #include "platform/settings_files.h"
 
@@ -111,6 +119,16 @@ ProgressBox make_progress_box(QWidget* parent, const char* bevel_name, QRect bev
   return ProgressBox(bar);
 }
 
+// A results text read from a dropped file, handed to the imports as the clipboard.
+class FileText : public Clipboard {
+ public:
+  explicit FileText(std::string text) : text_(std::move(text)) {}
+  std::string text() override { return text_; }
+
+ private:
+  std::string text_;
+};
+
 }  // namespace
 
 FORM100::FORM100(AppServices services, std::filesystem::path working_folder, QWidget* parent)
@@ -141,6 +159,8 @@ FORM100::FORM100(AppServices services, std::filesystem::path working_folder, QWi
   pointer_.set_window(this);
   finish_ = std::make_unique<AfterUpdateActions>(*options_, working_folder_, services_.messages,
                                                  *progress_, pointer_, services_.processes);
+  tools_ = std::make_unique<ArchiveTools>(state_, services_.messages, services_.folders);
+  setAcceptDrops(true);
 }
 
 void FORM100::create_panels(QWidget* panel) {
@@ -314,6 +334,7 @@ void FORM100::Form_Load() {
   boxes.autoacq->setChecked(cau.autoacq);
   boxes.chkchiudi->setChecked(cau.chkchiudi);
   finish_interrupted_import();
+  tools_->offer_repair_if_damaged();
   if (boxes.autoacq->isChecked())
     Timer1_->start();
 
@@ -424,6 +445,92 @@ void FORM100::Form_Unload() {
         std::string("Impossibile salvare le impostazioni.\r\n\r\n") + failure.what(), kTitle,
         MessageIcon::kExclamation);
   }
+}
+
+void FORM100::verify_archives() {
+  tools_->verify_archives();
+  enable_acquisition_buttons();
+}
+
+void FORM100::import_official_history() {
+  ImportHost host = import_host();
+  tools_->import_official_history(host);
+}
+
+void FORM100::open_dropped_file(const std::filesystem::path& file) {
+  if (state_.archive_folder.empty()) {
+    services_.messages.show_message(
+        "Scegliere prima la cartella degli archivi con il pulsante \"...\".", kTitle,
+        MessageIcon::kExclamation);
+    return;
+  }
+  std::string extension = path_text(file.extension());
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".qze") {
+    // Into the archive folder, where the import looks; never over another file.
+    std::filesystem::path target = state_.archive_folder / file.filename();
+    std::error_code error;
+    if (!std::filesystem::equivalent(file, target, error)) {
+      for (int n = 2; std::filesystem::exists(target, error); ++n) {
+        target = state_.archive_folder /
+                 path_from_text(path_text(file.stem()) + "-" + std::to_string(n) + ".qze");
+      }
+      std::filesystem::copy_file(file, target, error);
+      if (error) {
+        show_archive_failure(services_.messages, "Impossibile copiare \"" + path_text(file) +
+                                                     "\" nella cartella degli archivi: " +
+                                                     system_reason(error));
+        return;
+      }
+    }
+    acq_Click();
+    return;
+  }
+  if (looks_like_official_history(file)) {
+    ImportHost host = import_host();
+    tools_->import_official_history(host, file);
+    return;
+  }
+  std::string text;
+  try {
+    text = read_small_file(file, kLargestResultsText + 1);
+  } catch (const std::exception& failure) {
+    show_archive_failure(services_.messages, describe_failure(failure));
+    return;
+  }
+  std::string upper = text.substr(0, 1 << 16);
+  for (char& c : upper)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool super_enalotto = upper.find("SUPERENALOTTO") != std::string::npos ||
+                              upper.find("JOLLY") != std::string::npos;
+  FileText dropped(std::move(text));
+  ImportHost host = import_host();
+  if (super_enalotto)
+    trevanto::CLIPSUPER_Click(state_, host, dropped);
+  else
+    trevanto::acqtel_Click(state_, host, dropped);
+}
+
+void FORM100::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Verifica archivi…"), this, &FORM100::verify_archives);
+  menu.addAction(QStringLiteral("Importa storico ufficiale…"), this,
+                 &FORM100::import_official_history);
+  menu.exec(event->globalPos());
+}
+
+void FORM100::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void FORM100::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile())
+      open_dropped_file(std::filesystem::path(url.toLocalFile().toStdU16String()));
+  }
+  event->acceptProposedAction();
 }
 
 void FORM100::show_help() {

@@ -11,6 +11,7 @@
 
 #include "acquire/window_state.h"
 #include "app/after_update_actions.h"
+#include "app/archive_tools.h"
 #include "app/app_services.h"
 #include "app/option_boxes.h"
 #include "app/progress_box.h"
@@ -44,11 +45,20 @@ class FORM100 : public QWidget {
   void CMD_DIRELAB_Click();
   void Timer1_Timer();
   void show_help();
+  void verify_archives();
+  void import_official_history();
+  // A file dropped on the window: an update file is copied into the archive folder
+  // and imported, the official history is imported, a results page goes to the
+  // reading of its game.
+  void open_dropped_file(const std::filesystem::path& file);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void create_panels(QWidget* panel);
@@ -85,6 +95,7 @@ class FORM100 : public QWidget {
   std::unique_ptr<ProgressBox> total_box_;
   QtBusyPointer pointer_;
   bool centred_with_frame_ = false;
+  std::unique_ptr<ArchiveTools> tools_;
   QWidget* help_panel_ = nullptr;
   QDialog* help_ = nullptr;
   std::unique_ptr<AfterUpdateActions> finish_;

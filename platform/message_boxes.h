@@ -13,6 +13,12 @@ class MessageBoxes {
   virtual ~MessageBoxes() = default;
   virtual void show_message(const std::string& text, const std::string& title,
                             MessageIcon icon) = 0;
+  // A question with Sì and No; true for Sì. Where nobody can answer (a terminal, a
+  // test that does not care) the message is shown and the answer is No.
+  virtual bool ask(const std::string& text, const std::string& title) {
+    show_message(text, title, MessageIcon::kExclamation);
+    return false;
+  }
 };
 
 }  // namespace trevanto

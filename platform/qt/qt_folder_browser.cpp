@@ -25,4 +25,15 @@ std::string QtFolderBrowser::scegli_cartella(const std::string& title, const std
   return path.toStdString();
 }
 
+std::string QtFolderBrowser::scegli_file(const std::string& title, const std::string& start) {
+  QFileDialog::Options options;
+#ifndef _WIN32
+  options |= QFileDialog::DontUseNativeDialog;
+#endif
+  const QString chosen = QFileDialog::getOpenFileName(
+      owner_, QString::fromStdString(title), QString::fromStdString(start),
+      QStringLiteral("Storico ufficiale (*.txt *.zip);;Tutti i file (*)"), nullptr, options);
+  return QDir::toNativeSeparators(chosen).toStdString();
+}
+
 }  // namespace trevanto

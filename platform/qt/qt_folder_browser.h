@@ -13,6 +13,7 @@ class QtFolderBrowser : public FolderBrowser {
 
   std::string scegli_cartella(const std::string& title = kDefaultBrowserTitle,
                               const std::string& start = {}) override;
+  std::string scegli_file(const std::string& title, const std::string& start) override;
 
  private:
   QWidget* owner_;

@@ -13,6 +13,7 @@ class QtMessageBoxes : public MessageBoxes {
   void set_owner(QWidget* owner) { owner_ = owner; }
 
   void show_message(const std::string& text, const std::string& title, MessageIcon icon) override;
+  bool ask(const std::string& text, const std::string& title) override;
 
  private:
   QWidget* owner_;

@@ -33,6 +33,12 @@ class FakeMessageBoxes : public MessageBoxes {
     if (while_open)
       while_open();
   }
+  bool ask(const std::string& text, const std::string&) override {
+    asked.push_back(text);
+    return answer_yes;
+  }
+  std::vector<std::string> asked;
+  bool answer_yes = false;
   std::vector<test::ShownMessage> shown;
   std::function<void()> while_open;  // runs as if the user did something meanwhile
 };
@@ -44,7 +50,9 @@ class FakeFolderBrowser : public FolderBrowser {
     starts.push_back(start);
     return answer;
   }
+  std::string scegli_file(const std::string&, const std::string&) override { return file_answer; }
   std::string answer;
+  std::string file_answer;
   std::vector<std::string> titles;
   std::vector<std::string> starts;
 };
@@ -530,6 +538,53 @@ class Form100Test : public QObject {
     QCOMPARE(label->text(), QString::fromStdString(archives.string()));
     QCOMPARE(label->toolTip(), label->text());
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->width());
+  }
+
+  void a_damaged_archive_is_offered_for_repair_at_start_and_in_the_menu() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    const std::string sound = test::read_file(setup.archives / "SE");
+    test::write_file(setup.archives / "SE", sound + "05GEN");  // a torn record
+    setup.load();
+    // At start: said, and the repair offered (declined here).
+    QCOMPARE(setup.messages.asked.size(), std::size_t{1});
+    QVERIFY(setup.messages.asked[0].find("troncato") != std::string::npos);
+    QCOMPARE(test::read_file(setup.archives / "SE"), sound + "05GEN");
+
+    // "Verifica archivi…": the report, then the repair, accepted.
+    setup.messages.answer_yes = true;
+    setup.window->verify_archives();
+    QCOMPARE(setup.messages.asked.size(), std::size_t{2});
+    QVERIFY(setup.messages.asked[1].find("SE: 5 byte in più alla fine") != std::string::npos);
+    QCOMPARE(test::read_file(setup.archives / "SE"), sound);
+    QVERIFY(setup.messages.shown.back().text.find("SE: riparato") != std::string::npos);
+  }
+
+  void dropped_update_files_and_the_official_history_are_imported() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    setup.load();
+    const auto elsewhere = setup.working / "scaricati";
+    std::filesystem::create_directory(elsewhere);
+    test::write_file(elsewhere / "nuove.QZE", update_file({{3, 1, 2024}}));
+    setup.window->open_dropped_file(elsewhere / "nuove.QZE");
+    QVERIFY(std::filesystem::exists(setup.archives / "nuove.QZE"));
+    QCOMPARE(std::filesystem::file_size(setup.archives / "SE"), std::uintmax_t{2 * 25});
+
+    // The official history, from the menu's file chooser: a Lotto history of 1939
+    // goes before the one stored draw.
+    setup.messages.shown.clear();
+    setup.folders.file_answer =
+        (std::filesystem::path(TREVANTO_TEST_DATA) / "history" / "storico.zip").string();
+    setup.window->import_official_history();
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QVERIFY2(setup.messages.shown[0].text.find("00: 8 inserite, 0 già presenti") !=
+                 std::string::npos,
+             setup.messages.shown[0].text.c_str());
   }
 
   void settings_that_are_folders_still_open_the_window() {

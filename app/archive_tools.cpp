@@ -1,0 +1,128 @@
+#include "app/archive_tools.h"
+
+#include <fstream>
+
+#include "acquire/closing_message.h"
+#include "acquire/folder_check.h"
+#include "acquire/history_import.h"
+#include "acquire/zip_text.h"
+#include "archive/archive_error.h"
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+constexpr const char* kCheckTitle = "TREVANTO - Verifica archivi";
+
+std::string lines_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += (text.empty() ? "" : "\r\n") + line;
+  return text;
+}
+
+}  // namespace
+
+bool looks_like_official_history(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char start[16] = {};
+  in.read(start, sizeof start);
+  const std::string_view head(start, static_cast<std::size_t>(in.gcount()));
+  if (looks_like_zip(head))
+    return true;
+  auto digits = [&](std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (i >= head.size() || head[i] < '0' || head[i] > '9')
+        return false;
+    }
+    return true;
+  };
+  return head.size() >= 11 && digits(0, 4) && head[4] == '/' && digits(5, 2) && head[7] == '/' &&
+         digits(8, 2) && head[10] == '\t';
+}
+
+void ArchiveTools::verify_archives() {
+  check_and_offer_repair("");
+}
+
+void ArchiveTools::offer_repair_if_damaged() {
+  if (state_.archive_folder.empty())
+    return;
+  const auto damage = obvious_archive_damage(state_);
+  if (!damage)
+    return;
+  if (messages_.ask(*damage + "\r\n\r\nVerificare e riparare gli archivi ora? Prima viene "
+                              "salvata una copia di ogni archivio che cambia.",
+                    kCheckTitle)) {
+    try {
+      const FolderCheckReport repaired =
+          check_archive_folder(state_, messages_, FolderCheckRequest{true, {}});
+      messages_.show_message(lines_of(repaired.lines), kCheckTitle,
+                             repaired.problems == 0 ? MessageIcon::kInformation
+                                                    : MessageIcon::kExclamation);
+    } catch (const std::exception& failure) {
+      show_archive_failure(messages_, describe_failure(failure));
+    }
+  }
+}
+
+void ArchiveTools::check_and_offer_repair(const std::string& opening) {
+  try {
+    const FolderCheckReport report = check_archive_folder(state_, messages_, {});
+    const std::string lines = opening + lines_of(report.lines);
+    if (report.problems == 0) {
+      messages_.show_message("Gli archivi sono in ordine.\r\n\r\n" + lines, kCheckTitle,
+                             MessageIcon::kInformation);
+      return;
+    }
+    if (!report.repairable) {
+      messages_.show_message(lines + "\r\n\r\nQuesti problemi vanno corretti a mano: TREVANTO "
+                                     "non cambia un'estrazione senza sapere quale sia giusta.",
+                             kCheckTitle, MessageIcon::kExclamation);
+      return;
+    }
+    if (!messages_.ask(lines + "\r\n\r\nRiparare ora quanto si può riparare? Prima viene salvata "
+                               "una copia di ogni archivio che cambia.",
+                       kCheckTitle)) {
+      return;
+    }
+    const FolderCheckReport repaired =
+        check_archive_folder(state_, messages_, FolderCheckRequest{true, {}});
+    messages_.show_message(lines_of(repaired.lines), kCheckTitle,
+                           repaired.problems == 0 ? MessageIcon::kInformation
+                                                  : MessageIcon::kExclamation);
+  } catch (const std::exception& failure) {
+    show_archive_failure(messages_, describe_failure(failure));
+  }
+}
+
+void ArchiveTools::import_official_history(ImportHost& host) {
+  const std::string chosen = files_.scegli_file(
+      "Scegliere lo storico ufficiale del Lotto (testo o zip)", path_text(state_.archive_folder));
+  if (!chosen.empty())
+    import_official_history(host, path_from_text(chosen));
+}
+
+void ArchiveTools::import_official_history(ImportHost& host, const std::filesystem::path& file) {
+  const HistoryReport report = trevanto::import_official_history(state_, host, file);
+  if (report.ended_on_error)
+    return;
+  std::string text = "Storico ufficiale acquisito.\r\n\r\n" + report.archive_name + ": " +
+                     std::to_string(report.inserted) + " inserite, " +
+                     std::to_string(report.present) + " già presenti";
+  if (!report.conflicts.empty()) {
+    const int wheels = report.archive_name == "10" ? kRegionalWheels : kAllWheels;
+    text += "\r\n\r\nDate presenti nell'archivio con numeri diversi (non sovrascritte):";
+    for (const HistoryConflict& conflict : report.conflicts) {
+      std::string described = describe_conflict(conflict, wheels);
+      for (std::size_t at = 0; (at = described.find('\n', at)) != std::string::npos; at += 2)
+        described.replace(at, 1, "\r\n");
+      text += "\r\n" + described;
+    }
+  }
+  messages_.show_message(text, kTitle,
+                         report.conflicts.empty() ? MessageIcon::kInformation
+                                                  : MessageIcon::kExclamation);
+}
+
+}  // namespace trevanto
