@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "acquire/draw_confirmation.h"
+#include "acquire/draw_conflict.h"
 #include "acquire/folder_recovery.h"
 #include "acquire/lotto_text.h"
 #include "acquire/merge_steps.h"
@@ -66,12 +67,15 @@ void merge_draws(WindowState& state, ImportHost& host, const Target& target,
         merge->reserve(draws.size());
       }
       set_inputs(state, target.format, draw);
+      refuse_conflicting_draw(*merge, state.merge, state.numeri);
       if (inserisci_estrazione(*merge, state.merge, state.numeri, state.counters,
                                CountInserted::kYes)) {
         ++added;
       }
       host.progress.show_total_progress(draw.progress);
     }
+  } catch (const DrawConflictError&) {
+    throw;  // a conflict changes nothing
   } catch (const ArchiveError&) {
     store();
     throw;

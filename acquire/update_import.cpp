@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "acquire/draw_conflict.h"
 #include "acquire/merge_steps.h"
 #include "acquire/folder_recovery.h"
 #include "acquire/running_import.h"
@@ -79,6 +80,7 @@ bool merge_draw(WindowState& state, ImportReport& report, ArchiveTarget& target,
     return false;
   }
   set_merge_inputs(state.merge, target.format, date);
+  refuse_conflicting_draw(merge, state.merge, state.numeri);
   if (inserisci_estrazione(merge, state.merge, state.numeri, state.counters, count_inserted)) {
     ++target.inserted;
     return true;

@@ -159,6 +159,29 @@ ArchiveUndo ArchiveMerge::undo() const {
   return undo;
 }
 
+std::optional<std::string> ArchiveMerge::stored_record(DateKey key) {
+  if (pending_keys_.contains(key)) {
+    for (const auto& record : pending_) {
+      if (record.key == key)
+        return std::string(text_of(record));
+    }
+  }
+  if (record_count_ == 0)
+    return std::nullopt;
+  const std::int64_t position = key > key_at(record_count_ - 1) ? record_count_ : first_not_older(key);
+  if (position >= record_count_ || key_at(position) != key)
+    return std::nullopt;
+  std::string record(static_cast<std::size_t>(record_length_), '\0');
+  dates_.clear();
+  dates_.seekg(position * record_length_);
+  dates_.read(record.data(), record_length_);
+  if (dates_.gcount() != record_length_) {
+    throw ArchiveError("Lettura non riuscita dall'archivio \"" + path_text(archive_) + "\"",
+                       archive_);
+  }
+  return record;
+}
+
 void ArchiveMerge::reserve(std::size_t draws) {
   pending_.reserve(pending_.size() + draws);
   pending_keys_.reserve(pending_keys_.size() + draws);

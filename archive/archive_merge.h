@@ -49,6 +49,10 @@ class ArchiveMerge {
   // the draw is new.
   Outcome add(DateKey key, std::string_view date_text, std::span<const std::string> numbers);
 
+  // The record the archive (or this merge, before its commit) holds for the date, or
+  // nothing when the date is not there.
+  std::optional<std::string> stored_record(DateKey key);
+
   // Makes room for `draws` more new draws, so a large import does not grow its
   // buffers step by step.
   void reserve(std::size_t draws);

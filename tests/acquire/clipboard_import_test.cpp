@@ -1,6 +1,7 @@
 #include "acquire/clipboard_import.h"
 
 #include "acquire/draw_confirmation.h"
+#include "acquire/draw_conflict.h"
 #include "acquire/results_text.h"
 
 #include <gtest/gtest.h>
@@ -105,10 +106,41 @@ TEST_F(ClipboardImport, LottoStoresNewDrawsInDateOrderAndCountsTheRest) {
 }
 
 TEST_F(ClipboardImport, LottoDrawAlreadyStoredChangesNothing) {
-  lotto_import(lotto_text({4, 1, 2024}, 9));
+  lotto_import(lotto_text({4, 1, 2024}, 2));
   EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
   EXPECT_EQ(folder.read("14"), " 7\r\n");
   EXPECT_EQ(messages().at(0).text, summary(1, 0, 1));
+}
+
+TEST_F(ClipboardImport, ADateStoredWithOtherNumbersIsSaidAndNothingChanges) {
+  // A new draw first, then a stored date with other numbers: neither is stored.
+  const ClipboardImportReport report =
+      lotto_import(lotto_text({9, 1, 2024}, 3) + lotto_text({4, 1, 2024}, 9));
+  EXPECT_TRUE(report.ended_on_error);
+  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
+  EXPECT_EQ(folder.read("14"), " 7\r\n");
+  ASSERT_EQ(messages().size(), 2u);
+  EXPECT_EQ(messages()[1].text.rfind("L'estrazione del 04/01/2024 è già nell'archivio \"00\" con "
+                                     "numeri diversi.",
+                                     0),
+            0u)
+      << messages()[1].text;
+}
+
+TEST(SameDraw, SuperEnalottoSixAsASetTheRestExactly) {
+  struct Case {
+    const char* fresh;
+    bool same;
+  };
+  const std::string stored = "02GEN2024" "0512334760887109";
+  for (const Case& c : {Case{"02GEN2024" "8805604733120971", false},  // Jolly/SuperStar swapped
+                        Case{"02GEN2024" "8860473312057109", true},   // drawing order
+                        Case{"02GEN2024" "0512334760887110", false},
+                        Case{"02GEN2024" "0512334760897109", false}}) {
+    EXPECT_EQ(same_draw(stored, c.fresh, true), c.same) << c.fresh;
+  }
+  // A Lotto wheel's five count in their order.
+  EXPECT_FALSE(same_draw("02GEN20240102030405", "02GEN20240201030405", false));
 }
 
 TEST_F(ClipboardImport, LottoIntoTheTenWheelArchive) {

@@ -92,7 +92,7 @@ TEST_F(UpdateImport, TheSameDrawTwiceIsStoredOnceAndCountedPresentInEachArchive)
 TEST_F(UpdateImport, OlderDrawsGoInDateOrderAndStoredOnesAreLeftAlone) {
   // Newest first, as full-history files come: one already stored (the oldest record),
   // one between stored records, one before them all.
-  folder.write("a.qze", update(kMiddle, kMiddle, 7) + update(kOld1, kOld1, 8) +
+  folder.write("a.qze", update(kMiddle, kMiddle, 7) + update(kOld1, kOld1, 1) +
                             update({1, 1, 2024}, kNone, 9));
   const ImportReport report = import();
   EXPECT_EQ(folder.read("00"), lotto({1, 1, 2024}, 9) + lotto(kOld1, 1) + lotto(kOld2, 2) +

@@ -1,0 +1,66 @@
+#include "acquire/draw_conflict.h"
+
+#include <algorithm>
+#include <array>
+
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+std::string numbers_text(std::string_view record, bool super_enalotto) {
+  std::string text;
+  const std::size_t count = (record.size() - kDateTextLength) / kNumberTextLength;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (super_enalotto && k == 6)
+      text += " Jolly";
+    if (super_enalotto && k == 7)
+      text += " SuperStar";
+    if (!super_enalotto && k > 0 && k % kNumbersPerWheel == 0)
+      text += " |";
+    text += ' ';
+    text += record.substr(kDateTextLength + k * kNumberTextLength, kNumberTextLength);
+  }
+  return text.substr(1);
+}
+
+}  // namespace
+
+bool same_draw(std::string_view stored, std::string_view fresh, bool super_enalotto) {
+  if (stored.size() != fresh.size())
+    return false;
+  if (!super_enalotto)
+    return stored.substr(kDateTextLength) == fresh.substr(kDateTextLength);
+  auto six_of = [](std::string_view record) {
+    std::array<std::string_view, 6> six{};
+    for (std::size_t k = 0; k < six.size(); ++k)
+      six[k] = record.substr(kDateTextLength + k * kNumberTextLength, kNumberTextLength);
+    std::sort(six.begin(), six.end());
+    return six;
+  };
+  const std::size_t extras = kDateTextLength + 6 * kNumberTextLength;
+  return six_of(stored) == six_of(fresh) && stored.substr(extras) == fresh.substr(extras);
+}
+
+void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs,
+                             const Numeri& numeri) {
+  const auto stored = merge.stored_record(inputs.new_key);
+  if (!stored)
+    return;
+  std::string fresh = inputs.day_text + inputs.month_text + inputs.year_text;
+  for (int k = 1; k <= inputs.number_count; ++k)
+    fresh += numeri[static_cast<std::size_t>(k)];
+  const bool super_enalotto = inputs.number_count == kSuperEnalottoNumbers;
+  if (same_draw(*stored, fresh, super_enalotto))
+    return;
+  throw DrawConflictError(
+      "L'estrazione del " + inputs.day_text + "/" +
+          two_digits(month_of_code(inputs.month_text)) + "/" + inputs.year_text +
+          " è già nell'archivio \"" + path_text(merge.file().filename()) +
+          "\" con numeri diversi.\r\nNumeri della fonte: " + numbers_text(fresh, super_enalotto) +
+          "\r\nNumeri dell'archivio: " + numbers_text(*stored, super_enalotto) +
+          "\r\nNon è stato cambiato nulla: controllare quale sia giusta.",
+      merge.file());
+}
+
+}  // namespace trevanto
