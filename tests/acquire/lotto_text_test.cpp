@@ -128,7 +128,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         LottoCase{"eleven-wheel archive needs NAZIONALE",
                   "09/01/2024\n" + without_wheel(kDraw1, "Nazionale"),
-                  {}}),
+                  {}},
+        LottoCase{"a nearer date without its year is not jumped over",
+                  "Articolo del 16 gennaio 2024. Ecco i numeri di sabato 13 gennaio:\n" + kDraw1,
+                  {}},
+        LottoCase{"a nearer day and month in figures is not jumped over either",
+                  "Pubblicato il 16/01/2024\nI numeri di sabato 13/01\n" + kDraw1,
+                  {}},
+        LottoCase{"a wheel not drawn yet never borrows later numbers",
+                  "Estrazione del 9 gennaio 2024\n" +
+                      kDraw1.substr(0, kDraw1.find("Nazionale")) +
+                      "Nazionale: X - X - X - X - X\n10eLotto: 1 2 3 4 5 6\nNumero oro: 65\n",
+                  {}},
+        LottoCase{"a wheel still being updated is no draw",
+                  "Estrazione del 9 gennaio 2024\n" +
+                      kDraw1.substr(0, kDraw1.find("Nazionale")) +
+                      "Nazionale: in aggiornamento\nNumero oro 65 12 3 4 5\n",
+                  {}},
+        LottoCase{"a fifth number glued to the next wheel's name",
+                  [] {
+                    std::string text = "Estrazione del 9 gennaio 2024\n" + kDraw1;
+                    text.erase(text.find("\nCagliari"), 1);  // "... 43Cagliari 12 ..."
+                    return text;
+                  }(),
+                  {{20240109, 1}}}),
     test::CaseName());
 
 TEST(LottoText, NumbersOutsideOneToNinetyAbandonTheDraw) {
