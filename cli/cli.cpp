@@ -197,6 +197,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
   }
   if (options.command == "history" && !options.text_file)
     return "history vuole il file dello storico ufficiale (testo o zip)";
+  if (options.date && options.command == "lotto" && date_key(*options.date) < kEarliestDateKey)
+    return "--date: il Lotto ha estrazioni solo dal 07/01/1939";
   if ((options.repair || options.storico) && options.command != "check")
     return "--repair e --storico valgono solo per check";
   if ((options.yes || options.date) && !takes_text(options.command)) {

@@ -1,5 +1,6 @@
 #include "cli/cli_confirmation.h"
 
+#include <algorithm>
 #include <iomanip>
 
 #include "archive/record_format.h"
@@ -35,6 +36,14 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
   }
   if (!yes_) {
     out_ << "Nessuna estrazione inserita: per inserirle ripetere il comando con --yes.\n";
+    return std::nullopt;
+  }
+  // One --date cannot be the date of two draws.
+  const auto undated = std::count_if(draws.begin(), draws.end(),
+                                     [](const ProposedDraw& draw) { return !draw.date; });
+  if (date_ && undated > 1) {
+    out_ << "--date vale per una sola estrazione, ma " << undated
+         << " estrazioni non hanno una data. Nessuna estrazione inserita.\n";
     return std::nullopt;
   }
   std::vector<TextDraw> confirmed;

@@ -213,6 +213,19 @@ TEST_F(CliUpdate, ToleratedDrawsAreStoredOnlyWithYes) {
   EXPECT_EQ(test::read_file(archives / "SE"), stored + "04GEN20240314224166800750");
 }
 
+TEST_F(CliUpdate, OneDateIsNeverGivenToTwoDraws) {
+  const std::string two_undated =
+      "Combinazione: 10, 20, 30, 40, 50, 60 Jolly 7 SuperStar 8\n\n"
+      "Altra combinazione: 11, 21, 31, 41, 51, 61 Jolly 9 SuperStar 3\n";
+  const CliRun refused = run({"--folder", archives.string(), "superenalotto", "--yes", "--date",
+                              "4/1/2024"},
+                             working.path(), two_undated);
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_NE(refused.out.find("--date vale per una sola estrazione"), std::string::npos)
+      << refused.out;
+  EXPECT_EQ(std::filesystem::file_size(archives / "SE"), 25u);
+}
+
 TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
   test::TempFolder working;
   for (const auto& args : std::vector<std::vector<std::string>>{{},
@@ -224,7 +237,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
                                                                 {"update", "-"},
                                                                 {"update", "--yes"},
                                                                 {"lotto", "--date", "31/02/2024"},
-                                                                {"lotto", "--date"}}) {
+                                                                {"lotto", "--date"},
+                                                                {"lotto", "--date", "6/1/1939"}}) {
     const CliRun result = run(args, working.path());
     EXPECT_EQ(result.status, kExitUsageError);
     EXPECT_NE(result.err.find("--help"), std::string::npos);
