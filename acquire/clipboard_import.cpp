@@ -112,9 +112,13 @@ std::vector<TextDraw> draws_of(const std::string& text, const Target& target, Im
                                     : recognise_super_enalotto_text(text);
   if (!draws.empty() || !host.confirmation)
     return draws;
-  const std::vector<ProposedDraw> proposed = target.kind == ImportKind::kLottoText
-                                                 ? read_lotto_tolerantly(text, target.format.wheels)
-                                                 : read_super_enalotto_tolerantly(text);
+  // The archive tells the years and draw days the text leaves out.
+  const DrawCalendar calendar =
+      DrawCalendar::of_archive(target.file, target.format.record_length);
+  const std::vector<ProposedDraw> proposed =
+      target.kind == ImportKind::kLottoText
+          ? read_lotto_tolerantly(text, target.format.wheels, calendar)
+          : read_super_enalotto_tolerantly(text, calendar);
   if (proposed.empty())
     return {};
   auto confirmed = host.confirmation->confirm(target.kind, target.format.wheels, proposed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acquire/draw_calendar.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,19 +28,36 @@ namespace trevanto {
 // Jolly and SuperStar in either order, each followed by its number (after an optional
 // ":", "-" or dash); the Jolly differs from the six.
 //
-// The date: a full date (with its year, in numbers or with an Italian month name)
-// is proposed only when it is the one date standing shortly before the draw, not in
+// The date: the date standing nearest before the draw (after the previous one), not in
 // parentheses and not announced as a publication date or as the next or previous
-// draw, and any weekday written before it matches it. Otherwise the date is left for
-// the user.
+// draw; a full date must be the only one there and match any weekday written before
+// it. A day and month without the year take theirs from the archive (see
+// DrawCalendar): the year that puts the date after the newest stored draw and within
+// a year of it, on the weekday the text names, on a draw day, and on or shortly before
+// the article's own full date when the text holds one; no such year, or two, leaves
+// the date empty. With no date before the draw, a date after its numbers in the same
+// paragraph is taken the same way. A date on a day the game does not draw on is never
+// proposed.
+
+// How the proposed date came about.
+enum class DateOrigin {
+  kNone,      // no date: the user must give one
+  kStated,    // stated for the draw ("estrazione del …", or the heading right above it)
+  kToCheck,   // a date of the text not tied to the draw (an article's dateline)
+  kCalendar,  // only a weekday or "ieri": the next draw day after the archive's newest
+};
 
 struct ProposedDraw {
   std::optional<DrawDate> date;
   std::vector<std::string> numbers;  // two-digit texts in record order
+  DateOrigin origin = DateOrigin::kNone;
 };
 
-// `wheels` is 11 or 10.
-std::vector<ProposedDraw> read_lotto_tolerantly(std::string_view text, int wheels);
-std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text);
+// `wheels` is 11 or 10. `calendar` knows the archive's draws; without it no year is
+// worked out and every day may be a draw day.
+std::vector<ProposedDraw> read_lotto_tolerantly(std::string_view text, int wheels,
+                                                const DrawCalendar& calendar = {});
+std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text,
+                                                         const DrawCalendar& calendar = {});
 
 }  // namespace trevanto

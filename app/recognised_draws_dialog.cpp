@@ -1,5 +1,8 @@
 #include "app/recognised_draws_dialog.h"
 
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -64,6 +67,7 @@ RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
   auto* list = new QWidget;
   auto* list_layout = new QVBoxLayout(list);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  bool focus_set = false;
   for (std::size_t i = 0; i < draws.size(); ++i) {
     auto* box = new QGroupBox(QStringLiteral("Estrazione %1").arg(i + 1));
     auto* grid = new QGridLayout(box);
@@ -73,15 +77,40 @@ RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
     row.date->setObjectName(QStringLiteral("date%1").arg(i + 1));
     row.date->setPlaceholderText(QStringLiteral("GG/MM/AAAA"));
     row.date->setMaxLength(10);
+    // Only what can become a date can be typed: "32/13/2024" cannot.
+    row.date->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(
+            "(0[1-9]|[12][0-9]|3[01]|[1-9])/(0[1-9]|1[0-2]|[1-9])/(19[3-9][0-9]|20[0-9][0-9])")),
+        row.date));
     if (draws[i].date)
       row.date->setText(date_text(*draws[i].date));
+    QString note;
+    if (draws[i].origin == DateOrigin::kToCheck)
+      note = QStringLiteral("data da verificare: il testo non la lega all'estrazione");
+    else if (draws[i].origin == DateOrigin::kCalendar)
+      note = QStringLiteral("proposta: la prossima estrazione dopo l'ultima in archivio");
+    else if (!draws[i].date)
+      note = QStringLiteral("il testo non dice la data: scriverla");
+    // The first date the user must look at gets the focus.
+    if (!focus_set && draws[i].origin != DateOrigin::kStated) {
+      row.date->setFocus();
+      focus_set = true;
+    }
     auto* numbers = new QLabel(numbers_text(kind, wheels, draws[i].numbers));
     numbers->setFont(fixed);
     numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(row.include, 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Data:")), 1, 0);
     grid->addWidget(row.date, 1, 1);
-    grid->addWidget(numbers, 2, 0, 1, 2);
+    if (!note.isEmpty()) {
+      auto* mark = new QLabel(note);
+      mark->setObjectName(QStringLiteral("note%1").arg(i + 1));
+      QPalette red = mark->palette();
+      red.setColor(QPalette::WindowText, QColor(180, 0, 0));
+      mark->setPalette(red);
+      grid->addWidget(mark, 2, 1);
+    }
+    grid->addWidget(numbers, 3, 0, 1, 2);
     list_layout->addWidget(box);
     rows_.push_back(row);
   }
@@ -97,7 +126,9 @@ RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
   auto* cancel = buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
   insert->setObjectName("Inserisci");
   cancel->setObjectName("Annulla");
+  // Enter, on a date or anywhere in the dialog, means Inserisci.
   insert->setDefault(true);
+  insert->setAutoDefault(true);
   connect(insert, &QPushButton::clicked, this, &RecognisedDrawsDialog::insert_clicked);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

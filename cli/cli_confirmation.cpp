@@ -18,6 +18,10 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const ProposedDraw& draw = draws[i];
     out_ << "  " << i + 1 << ") data: " << (draw.date ? date_text(*draw.date) : "(mancante)");
+    if (draw.origin == DateOrigin::kToCheck)
+      out_ << " (da verificare: il testo non la lega all'estrazione)";
+    else if (draw.origin == DateOrigin::kCalendar)
+      out_ << " (proposta: la prossima estrazione dopo l'ultima in archivio)";
     if (kind == ImportKind::kLottoText) {
       out_ << '\n';
       for (int w = 0; w < wheels; ++w) {
@@ -38,9 +42,13 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
     out_ << "Nessuna estrazione inserita: per inserirle ripetere il comando con --yes.\n";
     return std::nullopt;
   }
-  // One --date cannot be the date of two draws.
+  // Stored as they stand only dates the text ties to the draw; any other needs --date,
+  // and one --date cannot be the date of two draws.
+  auto stated = [](const ProposedDraw& draw) {
+    return draw.date && draw.origin == DateOrigin::kStated;
+  };
   const auto undated = std::count_if(draws.begin(), draws.end(),
-                                     [](const ProposedDraw& draw) { return !draw.date; });
+                                     [&](const ProposedDraw& draw) { return !stated(draw); });
   if (date_ && undated > 1) {
     out_ << "--date vale per una sola estrazione, ma " << undated
          << " estrazioni non hanno una data. Nessuna estrazione inserita.\n";
@@ -48,7 +56,7 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
   }
   std::vector<TextDraw> confirmed;
   for (std::size_t i = 0; i < draws.size(); ++i) {
-    const std::optional<DrawDate> date = draws[i].date ? draws[i].date : date_;
+    const std::optional<DrawDate> date = stated(draws[i]) ? draws[i].date : date_;
     if (!date) {
       out_ << "Manca la data dell'estrazione " << i + 1
            << ": indicarla con --date GG/MM/AAAA. Nessuna estrazione inserita.\n";

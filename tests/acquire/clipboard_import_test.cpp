@@ -229,7 +229,10 @@ TEST_F(ClipboardImport, WhatOnlyTheTolerantReadingFindsIsStoredOnceConfirmed) {
   const auto report = super_import(text);
   EXPECT_FALSE(report.data_message);
   ASSERT_EQ(confirmation.shown.size(), 1u);
-  EXPECT_EQ(confirmation.shown[0].date, std::nullopt);
+  // "di oggi": the next draw day after the archive's newest (Tuesday and Thursday in
+  // this archive), offered as a proposal only.
+  EXPECT_EQ(confirmation.shown[0].date, (DrawDate{9, 1, 2024}));
+  EXPECT_EQ(confirmation.shown[0].origin, DateOrigin::kCalendar);
   EXPECT_EQ(folder.read("SE"),
             super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2) + "09GEN20240512334760880971");
   EXPECT_EQ(messages().at(0).text, summary(1, 1, 0));

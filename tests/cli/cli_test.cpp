@@ -197,10 +197,12 @@ TEST_F(CliUpdate, ToleratedDrawsAreStoredOnlyWithYes) {
   EXPECT_EQ(shown.status, kExitFailed);
   EXPECT_EQ(shown.out,
             "[Estrazioni riconosciute] La lettura tollerante del testo ha riconosciuto 1 "
-            "estrazione:\n  1) data: (mancante)  03 14 22 41 66 80  Jolly 07  SuperStar 50\n"
+            "estrazione:\n  1) data: 09/01/2024 (proposta: la prossima estrazione dopo l'ultima "
+            "in archivio)  03 14 22 41 66 80  Jolly 07  SuperStar 50\n"
             "Nessuna estrazione inserita: per inserirle ripetere il comando con --yes.\n");
   EXPECT_EQ(test::read_file(archives / "SE"), stored);
 
+  // A date from the calendar alone is never stored without --date.
   const CliRun no_date =
       run({"--folder", archives.string(), "superenalotto", "--yes"}, working.path(), text);
   EXPECT_EQ(no_date.status, kExitFailed);

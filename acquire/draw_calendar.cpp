@@ -1,0 +1,111 @@
+#include "acquire/draw_calendar.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fstream>
+
+#include "archive/record_format.h"
+
+namespace trevanto {
+namespace {
+
+// The draws looked at around a date: those within this many days, or at least this
+// many of the nearest.
+constexpr int kAroundDays = 70;
+constexpr std::size_t kFewestDraws = 12;
+
+DrawDate date_of_key(DateKey key) {
+  return DrawDate{key % 100, key / 100 % 100, key / 10000};
+}
+
+}  // namespace
+
+int day_number(const DrawDate& date) {
+  using namespace std::chrono;
+  return static_cast<int>(sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                                   day{static_cast<unsigned>(date.day)}}
+                              .time_since_epoch()
+                              .count());
+}
+
+DrawDate date_of_day(int number) {
+  using namespace std::chrono;
+  const year_month_day ymd{sys_days{days{number}}};
+  return DrawDate{static_cast<int>(static_cast<unsigned>(ymd.day())),
+                  static_cast<int>(static_cast<unsigned>(ymd.month())),
+                  static_cast<int>(ymd.year())};
+}
+
+unsigned weekday_of(const DrawDate& date) {
+  using namespace std::chrono;
+  return weekday{sys_days{days{day_number(date)}}}.c_encoding();
+}
+
+DrawCalendar::DrawCalendar(std::vector<DateKey> keys) : keys_(std::move(keys)) {
+  std::sort(keys_.begin(), keys_.end());
+}
+
+DrawCalendar DrawCalendar::of_archive(const std::filesystem::path& file, int record_length) {
+  std::vector<DateKey> keys;
+  std::ifstream in(file, std::ios::binary);
+  std::string record(static_cast<std::size_t>(record_length), '\0');
+  try {
+    while (in.read(record.data(), record_length)) {
+      if (const auto date = parse_archive_date_text(std::string_view(record).substr(0, kDateTextLength)))
+        keys.push_back(date_key(*date));
+    }
+  } catch (const std::exception&) {
+    return DrawCalendar();
+  }
+  return DrawCalendar(std::move(keys));
+}
+
+std::optional<DrawDate> DrawCalendar::newest() const {
+  if (keys_.empty())
+    return std::nullopt;
+  return date_of_key(keys_.back());
+}
+
+bool DrawCalendar::is_draw_day(const DrawDate& date) const {
+  if (keys_.empty())
+    return true;
+  const int target = day_number(date);
+  // The nearest draws, walking out from the date both ways.
+  const auto middle = std::lower_bound(keys_.begin(), keys_.end(), date_key(date));
+  std::array<int, 7> days{};
+  std::size_t taken = 0;
+  auto left = middle;
+  auto right = middle;
+  while (left != keys_.begin() || right != keys_.end()) {
+    const int left_distance =
+        left == keys_.begin() ? 1 << 30 : target - day_number(date_of_key(*(left - 1)));
+    const int right_distance =
+        right == keys_.end() ? 1 << 30 : day_number(date_of_key(*right)) - target;
+    const bool take_left = left_distance <= right_distance;
+    const int distance = take_left ? left_distance : right_distance;
+    if (distance > kAroundDays && taken >= kFewestDraws)
+      break;
+    const DateKey key = take_left ? *--left : *right++;
+    ++days[weekday_of(date_of_key(key))];
+    ++taken;
+  }
+  // A weekday of the game's, not a draw moved there once by a holiday.
+  const int most = *std::max_element(days.begin(), days.end());
+  return days[weekday_of(date)] * 3 >= most && days[weekday_of(date)] > 0;
+}
+
+std::optional<DrawDate> DrawCalendar::next_draw_day(int weekday) const {
+  const auto last = newest();
+  if (!last)
+    return std::nullopt;
+  const int start = day_number(*last);
+  for (int day = start + 1; day <= start + 7; ++day) {
+    const DrawDate date = date_of_day(day);
+    if ((weekday < 0 || weekday_of(date) == static_cast<unsigned>(weekday)) && is_draw_day(date))
+      return date;
+  }
+  return std::nullopt;
+}
+
+}  // namespace trevanto

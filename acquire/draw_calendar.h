@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "archive/date_key.h"
+
+namespace trevanto {
+
+// What an archive tells about the days its game draws on, for dating the draws of a
+// results page. Both games have changed their draw days over the years, so the days
+// are learnt from the archive's own draws around the date in question, never from a
+// fixed table.
+class DrawCalendar {
+ public:
+  // Knows nothing: every day may be a draw day, and no year can be worked out.
+  DrawCalendar() = default;
+  // From the archive's dates, oldest first.
+  explicit DrawCalendar(std::vector<DateKey> keys);
+  // From an archive file; knows nothing when it cannot be read.
+  static DrawCalendar of_archive(const std::filesystem::path& file, int record_length);
+
+  bool knows_nothing() const { return keys_.empty(); }
+  std::optional<DrawDate> newest() const;
+
+  // True when the game drew on that weekday in the months around the date (the
+  // nearest draws of the archive when the date is beyond it).
+  bool is_draw_day(const DrawDate& date) const;
+
+  // The first draw day after the newest draw stored (on `weekday`, 0 for Sunday, when
+  // one is given).
+  std::optional<DrawDate> next_draw_day(int weekday = -1) const;
+
+ private:
+  std::vector<DateKey> keys_;
+};
+
+// Day number since 1970-01-01 and back.
+int day_number(const DrawDate& date);
+DrawDate date_of_day(int day);
+// 0 for Sunday, as std::chrono counts.
+unsigned weekday_of(const DrawDate& date);
+
+}  // namespace trevanto

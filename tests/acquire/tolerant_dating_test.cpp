@@ -1,0 +1,112 @@
+// The dates the tolerant reading proposes, with the archive's calendar: real draws in
+// the shapes of real pages, and how sure the text makes each date.
+#include <gtest/gtest.h>
+
+#include "acquire/draw_calendar.h"
+#include "acquire/tolerant_reading.h"
+#include "archive/record_format.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temp_folder.h"
+
+namespace trevanto {
+namespace {
+
+// The real archive's draws before `first_missing`: the archive is a little behind.
+DrawCalendar calendar_before(const char* archive, int record_length, DateKey first_missing) {
+  const std::string bytes = test::read_file(test::real_archive(archive));
+  std::vector<DateKey> keys;
+  for (std::size_t at = 0; at + static_cast<std::size_t>(record_length) <= bytes.size();
+       at += static_cast<std::size_t>(record_length)) {
+    const auto date = parse_archive_date_text(std::string_view(bytes).substr(at, kDateTextLength));
+    if (date && date_key(*date) < first_missing)
+      keys.push_back(date_key(*date));
+  }
+  return DrawCalendar(std::move(keys));
+}
+
+// The real Lotto draw of 13 January 2024, one wheel per line.
+std::string lotto_13_january_2024() {
+  const std::string record =
+      "13GEN2024"
+      "37666416107521350150881230235485541136834613418828055816210666682279446985763519745269"
+      "562189455973184507103205";
+  const char* names[] = {"Bari",  "Cagliari", "Firenze", "Genova",  "Milano",   "Napoli",
+                         "Palermo", "Roma",   "Torino",  "Venezia", "Nazionale"};
+  std::string text;
+  for (int w = 0; w < 11; ++w) {
+    text += names[w];
+    for (int k = 0; k < 5; ++k)
+      text += " " + std::to_string(std::stoi(record.substr(9 + w * 10 + k * 2, 2)));
+    text += "\n";
+  }
+  return text;
+}
+
+struct DatingCase {
+  const char* shows;
+  bool lotto;
+  std::string text;
+  DateKey archive_ends_before;  // the calendar holds the real draws before this date
+  DateKey expected;             // 0: no date proposed
+  DateOrigin origin;
+};
+
+class Dating : public ::testing::TestWithParam<DatingCase> {};
+
+TEST_P(Dating, ProposesOnlyTheDrawsOwnDate) {
+  const DatingCase& c = GetParam();
+  const DrawCalendar calendar =
+      c.lotto ? calendar_before("00", kLottoRecordLength11, c.archive_ends_before)
+              : calendar_before("SE", kSuperEnalottoRecordLength, c.archive_ends_before);
+  const auto draws = c.lotto ? read_lotto_tolerantly(c.text, 11, calendar)
+                             : read_super_enalotto_tolerantly(c.text, calendar);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].date ? date_key(*draws[0].date) : 0, c.expected);
+  EXPECT_EQ(draws[0].origin, c.origin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealPages, Dating,
+    ::testing::Values(
+        DatingCase{"a publication date on a Sunday is no draw's date", false,
+                   "23 agosto 2009\nUn altro concorso senza 6. La combinazione vincente è 10, "
+                   "11, 27, 45, 79, 88, numero Jolly 42, numero Superstar 63.",
+                   20090822, 0, DateOrigin::kNone},
+        DatingCase{"a dateline that is a draw day is only a proposal to check", false,
+                   "11/02/2010 - Doppio 6 al superenalotto centrato a Roma\nSestina vincente: "
+                   "20-22-24-40-51-80, Jolly 60 e Superstar 82.",
+                   20100209, 20100211, DateOrigin::kToCheck},
+        DatingCase{"the same dateline introduced as the draw's is stated", false,
+                   "Estrazione del 09/02/2010 - Doppio 6 al superenalotto\nSestina vincente: "
+                   "20-22-24-40-51-80, Jolly 60 e Superstar 82.",
+                   20100209, 20100209, DateOrigin::kStated},
+        DatingCase{"the date after the numbers, in the same paragraph", false,
+                   "La combinazione vincente: 2, 4, 14, 31, 43, 61. Jolly 11 e SuperStar 42. "
+                   "L'estrazione di sabato 3 ottobre 2015 non ha visto alcun 6.",
+                   20151003, 20151003, DateOrigin::kStated},
+        DatingCase{"the next draw after the numbers is not their date", false,
+                   "La combinazione vincente: 2, 4, 14, 31, 43, 61. Jolly 11 e SuperStar 42. "
+                   "La prossima estrazione è martedì 6 ottobre 2015.",
+                   20151003, 0, DateOrigin::kNone},
+        DatingCase{"a day and month take the year from the archive and the article", false,
+                   "Articolo del 14 gennaio 2024.\nEcco i numeri di sabato 13 gennaio: 4, 43, "
+                   "45, 55, 56, 60 Jolly 5 SuperStar 55",
+                   20240113, 20240113, DateOrigin::kStated},
+        DatingCase{"a weekday that does not match leaves the date empty", false,
+                   "Ecco i numeri di giovedì 13 gennaio: 4, 43, 45, 55, 56, 60 Jolly 5 "
+                   "SuperStar 55",
+                   20240113, 0, DateOrigin::kNone},
+        DatingCase{"an archive far behind gives no year", false,
+                   "Ecco i numeri di sabato 13 gennaio: 4, 43, 45, 55, 56, 60 Jolly 5 SuperStar 55",
+                   20221201, 0, DateOrigin::kNone},
+        DatingCase{"only a weekday: the next draw day, as a proposal", false,
+                   "I numeri di martedì sera: 21, 39, 51, 59, 68, 86 Jolly 63 SuperStar 48",
+                   20240116, 20240116, DateOrigin::kCalendar},
+        DatingCase{"Lotto: the nearer date without its year, not the article's", true,
+                   "Articolo del 16 gennaio 2024. Ecco i numeri di sabato 13 gennaio:\n" +
+                       lotto_13_january_2024(),
+                   20240113, 20240113, DateOrigin::kStated}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace trevanto
