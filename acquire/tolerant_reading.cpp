@@ -139,10 +139,20 @@ bool blanks_only(std::string_view separator) {
   return !separator.empty() && !has_line_break(separator) && trim_blanks(separator).empty();
 }
 
-// Between two of the six SuperEnalotto numbers.
+// Between two of the six SuperEnalotto numbers. A line break is allowed only after a
+// comma or a dash ("27,\n50"): numbers merely on separate lines may be a table.
 bool joins_six_numbers(std::string_view separator) {
-  if (separator.empty() || has_line_break(separator))
+  if (separator.empty())
     return false;
+  if (has_line_break(separator)) {
+    const std::size_t line_end = separator.find_first_of("\r\n");
+    const std::string_view before = trim_blanks(separator.substr(0, line_end));
+    std::string_view after = separator.substr(line_end);
+    while (!after.empty() && (after.front() == '\r' || after.front() == '\n'))
+      after.remove_prefix(1);
+    return (before == "," || is_dash(before)) && !has_line_break(after) &&
+           trim_blanks(after).empty();
+  }
   const std::string_view core = trim_blanks(separator);
   return core.empty() || is_dash(core) || core == "," || core == ";";
 }
@@ -562,6 +572,22 @@ namespace {
 
 constexpr int kSixNumbers = 6;
 
+enum class Label { kNone, kJolly, kSuperStar };
+
+// A number with its label after it in parentheses: "12 (Jolly)", "45 (Superstar)".
+Label labelled_number(const TextReader& reader, std::size_t k) {
+  const auto& tokens = reader.tokens();
+  if (k + 1 >= tokens.size() || !tokens[k].number ||
+      trim_blanks(reader.separator(k, k + 1)) != "(")
+    return Label::kNone;
+  if (reader.upper(k + 1) == "JOLLY")
+    return Label::kJolly;
+  if (reader.upper(k + 1) == "SUPERSTAR" ||
+      (reader.upper(k + 1) == "SUPER" && k + 2 < tokens.size() && reader.upper(k + 2) == "STAR"))
+    return Label::kSuperStar;
+  return Label::kNone;
+}
+
 // The indexes of six numbers starting at token `i`, or nothing.
 std::optional<std::vector<std::size_t>> six_numbers_at(const TextReader& reader, std::size_t i) {
   const auto& tokens = reader.tokens();
@@ -585,12 +611,21 @@ std::optional<std::vector<std::size_t>> six_numbers_at(const TextReader& reader,
                blanks_only(reader.separator(next, next + 1))) {
       six.push_back(next + 1);  // "... 73 e 79"
       j = next + 1;
+    } else if (six.size() == kSixNumbers - 1 &&
+               (reader.upper(next) == "E" || reader.upper(next) == "ED") &&
+               next + 2 < tokens.size() && reader.upper(next + 1) == "IL" &&
+               tokens[next + 2].number && blanks_only(reader.separator(j, next)) &&
+               blanks_only(reader.separator(next, next + 1)) &&
+               blanks_only(reader.separator(next + 1, next + 2))) {
+      six.push_back(next + 2);  // "... 73 ed il 79"
+      j = next + 2;
     } else {
       return std::nullopt;
     }
   }
   if (j + 1 < tokens.size() && tokens[j + 1].number &&
-      joins_six_numbers(reader.separator(j, j + 1))) {
+      joins_six_numbers(reader.separator(j, j + 1)) &&
+      labelled_number(reader, j + 1) == Label::kNone) {
     return std::nullopt;  // more than six
   }
   return six;
@@ -620,6 +655,17 @@ std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text,
     std::optional<int> jolly;
     std::optional<int> superstar;
     std::size_t last_used = after;
+    // Labels after their numbers: "…, 71, 12 (Jolly), 45 (Superstar)".
+    for (std::size_t k = after + 1; k < tokens.size() && k <= after + 6; ++k) {
+      const Label label = labelled_number(reader, k);
+      if (label == Label::kNone)
+        continue;
+      std::optional<int>& slot = label == Label::kJolly ? jolly : superstar;
+      if (!slot) {
+        slot = tokens[k].value;
+        last_used = std::max(last_used, k + 1);
+      }
+    }
     for (std::size_t k = after + 1; k < tokens.size() && k <= after + kLabelTokens &&
                                     tokens[k].begin - tokens[after].end <= kLabelBytes;
          ++k) {

@@ -211,6 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
         SuperPage{"numbers on separate lines: nothing",
                   "16\n19\n41\n72\n78\n82\nJolly 70 Superstar 46", "", std::nullopt},
         SuperPage{"no SuperStar: nothing", "20, 36, 39, 41, 72, 76, con il Jolly 88", "",
+                  std::nullopt},
+        SuperPage{"labels after their numbers, in drawing order",
+                  "Concorso del 27 marzo 2021: 82, 19, 41, 72, 16, 78, 70 (Jolly), 46 (Superstar).",
+                  "27MAR2021" "8219417216787046", DrawDate{27, 3, 2021}},
+        SuperPage{"the six joined by ed il",
+                  "Concorso del 27 marzo 2021: 16, 19, 41, 72, 78 ed il 82. Jolly 70, SuperStar 46",
+                  kMar27, DrawDate{27, 3, 2021}},
+        SuperPage{"a line break inside the six, after a comma",
+                  "Concorso del 27 marzo 2021: 16, 19, 41,\n72, 78, 82. Jolly 70, SuperStar 46",
+                  kMar27, DrawDate{27, 3, 2021}},
+        SuperPage{"eight bare numbers without the labels: nothing",
+                  "27 marzo 2021\n- 16\n- 19\n- 41\n- 72\n- 78\n- 82\n- 70\n- 46", "",
                   std::nullopt}),
     test::CaseName());
 
