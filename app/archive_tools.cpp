@@ -55,15 +55,19 @@ void ArchiveTools::offer_repair_if_damaged() {
                               "salvata una copia di ogni archivio che cambia.",
                     kCheckTitle)) {
     try {
-      const FolderCheckReport repaired =
-          check_archive_folder(state_, messages_, FolderCheckRequest{true, {}});
-      messages_.show_message(lines_of(repaired.lines), kCheckTitle,
-                             repaired.problems == 0 ? MessageIcon::kInformation
-                                                    : MessageIcon::kExclamation);
+      repair_and_report();
     } catch (const std::exception& failure) {
       show_archive_failure(messages_, describe_failure(failure));
     }
   }
+}
+
+void ArchiveTools::repair_and_report() {
+  const FolderCheckReport repaired =
+      check_archive_folder(state_, messages_, FolderCheckRequest{true, {}});
+  messages_.show_message(lines_of(repaired.lines), kCheckTitle,
+                         repaired.problems == 0 ? MessageIcon::kInformation
+                                                : MessageIcon::kExclamation);
 }
 
 void ArchiveTools::check_and_offer_repair(const std::string& opening) {
@@ -86,11 +90,7 @@ void ArchiveTools::check_and_offer_repair(const std::string& opening) {
                        kCheckTitle)) {
       return;
     }
-    const FolderCheckReport repaired =
-        check_archive_folder(state_, messages_, FolderCheckRequest{true, {}});
-    messages_.show_message(lines_of(repaired.lines), kCheckTitle,
-                           repaired.problems == 0 ? MessageIcon::kInformation
-                                                  : MessageIcon::kExclamation);
+    repair_and_report();
   } catch (const std::exception& failure) {
     show_archive_failure(messages_, describe_failure(failure));
   }

@@ -26,6 +26,8 @@ class ArchiveTools {
 
  private:
   void check_and_offer_repair(const std::string& opening);
+  // Repairs what can be repaired and shows what the check then finds.
+  void repair_and_report();
 
   WindowState& state_;
   MessageBoxes& messages_;
