@@ -345,6 +345,11 @@ void FORM100::Form_Load() {
 void FORM100::finish_interrupted_import() {
   if (state_.archive_folder.empty())
     return;
+  // Nothing left behind: the folder is not even locked (it may be read-only).
+  std::error_code error;
+  if (!std::filesystem::exists(state_.archive_folder / kJournalFileName, error) &&
+      !delay_files_marked_stale(state_.archive_folder))
+    return;
   try {
     // No waiting: an import running elsewhere will do this itself.
     FolderSession session(state_.archive_folder, std::chrono::milliseconds(0));
