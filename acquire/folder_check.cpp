@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <unordered_map>
 
 #include "acquire/delay_rebuild.h"
 #include "acquire/folder_recovery.h"
@@ -14,9 +13,9 @@
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/delay_files.h"
-#include "archive/durable_file.h"
 #include "archive/folder_session.h"
 #include "archive/record_format.h"
+#include "archive/stored_records.h"
 
 namespace trevanto {
 namespace {
@@ -63,27 +62,19 @@ void add_problems(FolderCheckReport& report, const std::string& prefix,
 void compare_with_history(FolderCheckReport& report, const ArchiveInFolder& lotto,
                           const std::filesystem::path& storico) {
   const auto draws = read_official_history(official_history_text(storico), storico);
-  const std::string bytes = read_small_file(lotto.file, 256u << 20);
-  const auto length = static_cast<std::size_t>(lotto.format.record_length);
-  std::unordered_map<DateKey, std::string_view> stored;
-  for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
-    const std::string_view record = std::string_view(bytes).substr(at, length);
-    if (const auto date = parse_archive_date_text(record.substr(0, kDateTextLength)))
-      stored.emplace(date_key(*date), record);
-  }
+  // A torn last record is reported by the check itself.
+  const auto stored = read_records_by_date(lotto.file, lotto.format.record_length).by_date;
   const std::string prefix = lotto.format.name + ": ";
   for (const HistoryDraw& draw : draws) {
     const std::string record = history_record(draw, lotto.format.wheels);
     const auto found = stored.find(draw.key);
     if (found == stored.end()) {
-      report.lines.push_back(prefix + "manca l'estrazione del " + two_digits(draw.date.day) +
-                             "/" + two_digits(draw.date.month) + "/" +
-                             std::to_string(draw.date.year));
+      report.lines.push_back(prefix + "manca l'estrazione del " + display_date(draw.date));
       ++report.problems;
     } else if (found->second != record) {
-      report.lines.push_back(
-          prefix + describe_conflict(HistoryConflict{draw.date, std::string(found->second), record},
-                                     lotto.format.wheels));
+      report.lines.push_back(prefix + describe_conflict(HistoryConflict{draw.date, found->second,
+                                                                         record},
+                                                        lotto.format.wheels));
       ++report.problems;
     }
   }

@@ -12,33 +12,25 @@
 #include "archive/archive_merge.h"
 #include "archive/archive_transaction.h"
 #include "archive/delay_files.h"
-#include "archive/durable_file.h"
 #include "archive/folder_session.h"
+#include "archive/stored_records.h"
 
 namespace trevanto {
 namespace {
 
-constexpr std::size_t kLargestArchive = 256u << 20;
-
-// Where each stored date is, read once from the whole archive.
+// Every stored date of the archive, read once; a torn archive is refused here, before
+// anything is merged.
 std::unordered_map<DateKey, std::string> stored_records(const std::filesystem::path& archive,
                                                         int record_length) {
-  const std::string bytes = read_small_file(archive, kLargestArchive);
-  if (bytes.size() % static_cast<std::size_t>(record_length) != 0) {
+  StoredRecords records = read_records_by_date(archive, record_length);
+  if (records.trailing_bytes != 0) {
     throw ArchiveError("Archivio \"" + path_text(archive) +
                            "\" danneggiato: la lunghezza non è un multiplo di " +
                            std::to_string(record_length) +
                            " byte (trevanto-cli check --repair può ripararlo)",
                        archive);
   }
-  std::unordered_map<DateKey, std::string> records;
-  for (std::size_t at = 0; at < bytes.size(); at += static_cast<std::size_t>(record_length)) {
-    const std::string_view record =
-        std::string_view(bytes).substr(at, static_cast<std::size_t>(record_length));
-    if (const auto date = parse_archive_date_text(record.substr(0, kDateTextLength)))
-      records.emplace(date_key(*date), std::string(record));
-  }
-  return records;
+  return std::move(records.by_date);
 }
 
 std::string wheel_text(std::string_view record, int wheel) {
@@ -56,8 +48,7 @@ std::string wheel_text(std::string_view record, int wheel) {
 
 std::string describe_conflict(const HistoryConflict& conflict, int wheels) {
   std::string lines;
-  const std::string date = two_digits(conflict.date.day) + "/" + two_digits(conflict.date.month) +
-                           "/" + std::to_string(conflict.date.year);
+  const std::string date = display_date(conflict.date);
   for (int w = 0; w < wheels; ++w) {
     const std::string stored = wheel_text(conflict.archive_record, w);
     const std::string official = wheel_text(conflict.official_record, w);

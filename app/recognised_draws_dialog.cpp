@@ -19,8 +19,7 @@ namespace trevanto {
 namespace {
 
 QString date_text(const DrawDate& date) {
-  return QString::fromStdString(two_digits(date.day) + "/" + two_digits(date.month) + "/" +
-                                std::to_string(date.year));
+  return QString::fromStdString(display_date(date));
 }
 
 QString numbers_text(ImportKind kind, int wheels, const std::vector<std::string>& numbers) {

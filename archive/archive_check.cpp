@@ -9,15 +9,11 @@
 #include "archive/delay_files.h"
 #include "archive/durable_file.h"
 #include "archive/record_format.h"
+#include "archive/stored_records.h"
 
 namespace trevanto {
 namespace {
 
-constexpr std::size_t kLargestArchive = 256u << 20;
-
-std::string date_text(const DrawDate& date) {
-  return two_digits(date.day) + "/" + two_digits(date.month) + "/" + std::to_string(date.year);
-}
 
 // The value of a two-digit number text, or -1 when it is not two digits.
 int number_at(std::string_view record, int offset) {
@@ -45,7 +41,7 @@ class RecordChecker {
              false);
       return;
     }
-    where_ = "record " + std::to_string(number) + " (" + date_text(*date) + ")";
+    where_ = "record " + std::to_string(number) + " (" + display_date(*date) + ")";
     const DateKey key = date_key(*date);
     if (const auto earlier = seen_.find(key); earlier != seen_.end()) {
       if (earlier->second == record)
@@ -140,7 +136,7 @@ std::string free_copy_name(const std::filesystem::path& file, const std::string&
 
 std::vector<ArchiveProblem> check_archive(const std::filesystem::path& file,
                                           const ArchiveFormat& format) {
-  const std::string bytes = read_small_file(file, kLargestArchive);
+  const std::string bytes = read_small_file(file, kLargestArchiveBytes);
   const auto length = static_cast<std::size_t>(format.record_length);
   std::vector<ArchiveProblem> problems;
   RecordChecker checker(format, problems);
@@ -178,7 +174,7 @@ std::vector<ArchiveProblem> check_delay_files(const std::filesystem::path& lotto
 
 std::string repair_archive(const std::filesystem::path& file, const ArchiveFormat& format,
                            const std::string& today) {
-  const std::string bytes = read_small_file(file, kLargestArchive);
+  const std::string bytes = read_small_file(file, kLargestArchiveBytes);
   const auto length = static_cast<std::size_t>(format.record_length);
   struct Record {
     DateKey key;

@@ -75,6 +75,10 @@ std::string two_digits(int value) {
   return text;
 }
 
+std::string display_date(const DrawDate& date) {
+  return two_digits(date.day) + "/" + two_digits(date.month) + "/" + std::to_string(date.year);
+}
+
 std::string archive_date_text(const DrawDate& date) {
   std::string text = two_digits(date.day);
   text += month_code(date.month);

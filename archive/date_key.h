@@ -43,6 +43,9 @@ std::string_view month_name(int month);
 // A number as exactly two decimal digits with a leading zero: 7 gives "07".
 std::string two_digits(int value);
 
+// "DD/MM/YYYY", as messages and reports show a date.
+std::string display_date(const DrawDate& date);
+
 // "DDMMMYYYY" for a draw date.
 std::string archive_date_text(const DrawDate& date);
 

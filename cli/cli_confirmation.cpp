@@ -7,17 +7,13 @@
 
 namespace trevanto {
 
-std::string date_text(const DrawDate& date) {
-  return two_digits(date.day) + "/" + two_digits(date.month) + "/" + std::to_string(date.year);
-}
-
 std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
     ImportKind kind, int wheels, const std::vector<ProposedDraw>& draws) {
   out_ << "[Estrazioni riconosciute] La lettura tollerante del testo ha riconosciuto "
        << draws.size() << (draws.size() == 1 ? " estrazione:" : " estrazioni:") << '\n';
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const ProposedDraw& draw = draws[i];
-    out_ << "  " << i + 1 << ") data: " << (draw.date ? date_text(*draw.date) : "(mancante)");
+    out_ << "  " << i + 1 << ") data: " << (draw.date ? display_date(*draw.date) : "(mancante)");
     if (draw.origin == DateOrigin::kToCheck)
       out_ << " (da verificare: il testo non la lega all'estrazione)";
     else if (draw.origin == DateOrigin::kCalendar)

@@ -24,7 +24,4 @@ class CliConfirmation : public DrawConfirmation {
   std::optional<DrawDate> date_;
 };
 
-// "dd/mm/yyyy" for a date.
-std::string date_text(const DrawDate& date);
-
 }  // namespace trevanto
