@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
 
 #include "archive/record_format.h"
+#include "archive/stored_records.h"
 
 namespace trevanto {
 namespace {
@@ -46,17 +46,11 @@ DrawCalendar::DrawCalendar(std::vector<DateKey> keys) : keys_(std::move(keys)) {
   std::sort(keys_.begin(), keys_.end());
 }
 
-DrawCalendar DrawCalendar::of_archive(const std::filesystem::path& file, int record_length) {
+DrawCalendar DrawCalendar::of_archive(std::string_view bytes, int record_length) {
   std::vector<DateKey> keys;
-  std::ifstream in(file, std::ios::binary);
-  std::string record(static_cast<std::size_t>(record_length), '\0');
-  try {
-    while (in.read(record.data(), record_length)) {
-      if (const auto date = parse_archive_date_text(std::string_view(record).substr(0, kDateTextLength)))
-        keys.push_back(date_key(*date));
-    }
-  } catch (const std::exception&) {
-    return DrawCalendar();
+  for (const RecordView& record : records_of(bytes, record_length)) {
+    if (record.key)
+      keys.push_back(*record.key);
   }
   return DrawCalendar(std::move(keys));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <string_view>
 #include <optional>
 #include <vector>
 
@@ -18,10 +18,9 @@ class DrawCalendar {
   DrawCalendar() = default;
   // From the archive's dates, oldest first.
   explicit DrawCalendar(std::vector<DateKey> keys);
-  // From an archive file; knows nothing when it cannot be read.
-  static DrawCalendar of_archive(const std::filesystem::path& file, int record_length);
+  // From an archive's bytes.
+  static DrawCalendar of_archive(std::string_view bytes, int record_length);
 
-  bool knows_nothing() const { return keys_.empty(); }
   std::optional<DrawDate> newest() const;
 
   // True when the game drew on that weekday in the months around the date (the

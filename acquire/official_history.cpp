@@ -4,13 +4,9 @@
 
 #include "acquire/zip_text.h"
 #include "archive/archive_error.h"
-#include "archive/durable_file.h"
 
 namespace trevanto {
 namespace {
-
-// A history of all the draws since 1939 is a few megabytes; a zip a little less.
-constexpr std::size_t kLargestHistoryFile = 64u << 20;
 
 [[noreturn]] void bad_line(const std::filesystem::path& file, std::size_t number,
                            std::string_view line, const std::string& why) {
@@ -106,8 +102,7 @@ std::vector<HistoryDraw> read_official_history(std::string_view text,
   return draws;
 }
 
-std::string official_history_text(const std::filesystem::path& file) {
-  std::string bytes = read_small_file(file, kLargestHistoryFile);
+std::string official_history_text(std::string bytes, const std::filesystem::path& file) {
   if (looks_like_zip(bytes))
     return read_single_file_from_zip(bytes, file);
   return bytes;

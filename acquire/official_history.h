@@ -37,8 +37,12 @@ struct HistoryDraw {
 std::vector<HistoryDraw> read_official_history(std::string_view text,
                                                const std::filesystem::path& file);
 
-// The history file's text: the file itself, or the one text inside the zip as published.
-std::string official_history_text(const std::filesystem::path& file);
+// A history of all the draws since 1939 is a few megabytes; a zip a little less.
+inline constexpr std::size_t kLargestHistoryFile = 64u << 20;
+
+// The history's text from the bytes of its file (named `file` in messages): the bytes
+// themselves, or the one text inside the zip as published.
+std::string official_history_text(std::string bytes, const std::filesystem::path& file);
 
 // The archive record of a history draw, for an archive of `wheels` wheels (absent
 // wheels as "00" digits).

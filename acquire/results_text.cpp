@@ -1,5 +1,7 @@
 #include "acquire/results_text.h"
 
+#include "archive/ascii_text.h"
+
 namespace trevanto {
 namespace {
 
@@ -58,11 +60,7 @@ int digits_value(std::string_view digits) {
 }
 
 std::string prepare_results_text(std::string_view text) {
-  std::string prepared(text);
-  for (char& c : prepared) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string prepared = ascii_upper(text);
   for (int month = 1; month <= 12; ++month) {
     std::string number = "/";
     number += two_digits(month);

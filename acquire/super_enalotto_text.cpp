@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::size_t kShortestDateToken = 6;
 constexpr std::size_t kLongestDateToken = 10;
-constexpr int kSixNumbers = 6;
-constexpr std::size_t kJollySlot = 7;
-constexpr std::size_t kSuperSlot = 8;
+// The slots are 1-based, like the window's numeri: six, then JOLLY, then SUPER.
+constexpr std::size_t kJollySlot = kJollyIndex + 1;
+constexpr std::size_t kSuperSlot = kSuperIndex + 1;
 constexpr std::string_view kJollyWord = "JOLLY";
 constexpr std::string_view kSuperWord = "SUPER";
 
@@ -119,10 +119,10 @@ class SuperEnalottoReader {
     const bool line_end = c == '\r' || c == '\n';
     if (is_digit(c)) {
       slots_[slot_] += c;
-    } else if (c == ' ' || c == '-' || (line_end && group_ == kSixNumbers - 1)) {
+    } else if (c == ' ' || c == '-' || (line_end && group_ == kSuperEnalottoSix - 1)) {
       if (!slots_[slot_].empty() && close_number(slot_)) {
         ++slot_;
-        if (++group_ == kSixNumbers)
+        if (++group_ == kSuperEnalottoSix)
           return true;
       }
     } else {

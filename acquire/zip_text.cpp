@@ -16,6 +16,21 @@ constexpr std::uint32_t kEndOfDirectory = 0x06054b50;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kEndOfDirectorySize = 22;
+// Where each field stands inside its record.
+constexpr std::size_t kEndEntryCount = 10;
+constexpr std::size_t kEndDirectoryStart = 16;
+constexpr std::size_t kCentralMethod = 10;
+constexpr std::size_t kCentralCrc = 16;
+constexpr std::size_t kCentralPackedSize = 20;
+constexpr std::size_t kCentralSize = 24;
+constexpr std::size_t kCentralNameLength = 28;
+constexpr std::size_t kCentralExtraLength = 30;
+constexpr std::size_t kCentralCommentLength = 32;
+constexpr std::size_t kCentralLocalHeader = 42;
+constexpr std::size_t kLocalNameLength = 26;
+constexpr std::size_t kLocalExtraLength = 28;
+// The end-of-directory record may be followed by a comment of up to 64 KiB.
+constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 // The history is a few megabytes; anything claiming far more is refused before it is
@@ -63,10 +78,10 @@ bool looks_like_zip(std::string_view bytes) {
 std::string read_single_file_from_zip(std::string_view bytes, const std::filesystem::path& file) {
   if (bytes.size() < kEndOfDirectorySize)
     not_readable(file, "troppo corto");
-  // The end-of-directory record is last, followed by a comment of at most 64 KiB.
+  // The end-of-directory record is last, but for its comment.
   std::size_t end = std::string_view::npos;
-  const std::size_t lowest = bytes.size() > 0xFFFF + kEndOfDirectorySize
-                                 ? bytes.size() - 0xFFFF - kEndOfDirectorySize
+  const std::size_t lowest = bytes.size() > kLongestComment + kEndOfDirectorySize
+                                 ? bytes.size() - kLongestComment - kEndOfDirectorySize
                                  : 0;
   for (std::size_t at = bytes.size() - kEndOfDirectorySize + 1; at-- > lowest;) {
     if (u32(bytes, at) == kEndOfDirectory) {
@@ -76,8 +91,8 @@ std::string read_single_file_from_zip(std::string_view bytes, const std::filesys
   }
   if (end == std::string_view::npos)
     not_readable(file, "manca l'indice dei file");
-  const std::uint16_t entries = u16(bytes, end + 10);
-  const std::uint32_t directory = u32(bytes, end + 16);
+  const std::uint16_t entries = u16(bytes, end + kEndEntryCount);
+  const std::uint32_t directory = u32(bytes, end + kEndDirectoryStart);
   if (entries == 0)
     not_readable(file, "non contiene alcun file");
 
@@ -87,9 +102,9 @@ std::string read_single_file_from_zip(std::string_view bytes, const std::filesys
   for (std::uint16_t i = 0; i < entries; ++i) {
     if (at + kCentralHeaderSize > bytes.size() || u32(bytes, at) != kCentralHeader)
       not_readable(file, "indice dei file danneggiato");
-    const std::uint16_t name_length = u16(bytes, at + 28);
-    const std::size_t next = at + kCentralHeaderSize + name_length + u16(bytes, at + 30) +
-                             u16(bytes, at + 32);
+    const std::uint16_t name_length = u16(bytes, at + kCentralNameLength);
+    const std::size_t next = at + kCentralHeaderSize + name_length + u16(bytes, at + kCentralExtraLength) +
+                             u16(bytes, at + kCentralCommentLength);
     if (next > bytes.size())
       not_readable(file, "indice dei file danneggiato");
     const std::string_view name = bytes.substr(at + kCentralHeaderSize, name_length);
@@ -103,16 +118,17 @@ std::string read_single_file_from_zip(std::string_view bytes, const std::filesys
   if (found == std::string_view::npos)
     not_readable(file, "non contiene alcun file di testo");
 
-  const std::uint16_t method = u16(bytes, found + 10);
-  const std::uint32_t crc = u32(bytes, found + 16);
-  const std::uint32_t packed = u32(bytes, found + 20);
-  const std::uint32_t size = u32(bytes, found + 24);
-  const std::uint32_t local = u32(bytes, found + 42);
+  const std::uint16_t method = u16(bytes, found + kCentralMethod);
+  const std::uint32_t crc = u32(bytes, found + kCentralCrc);
+  const std::uint32_t packed = u32(bytes, found + kCentralPackedSize);
+  const std::uint32_t size = u32(bytes, found + kCentralSize);
+  const std::uint32_t local = u32(bytes, found + kCentralLocalHeader);
   if (size > kLargestText)
     not_readable(file, "il file contenuto è troppo grande");
   if (local + kLocalHeaderSize > bytes.size() || u32(bytes, local) != kLocalHeader)
     not_readable(file, "intestazione del file danneggiata");
-  const std::size_t data = local + kLocalHeaderSize + u16(bytes, local + 26) + u16(bytes, local + 28);
+  const std::size_t data = local + kLocalHeaderSize + u16(bytes, local + kLocalNameLength) +
+                           u16(bytes, local + kLocalExtraLength);
   if (data + packed > bytes.size())
     not_readable(file, "file troncato");
   const std::string_view compressed = bytes.substr(data, packed);

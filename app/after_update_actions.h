@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "acquire/import_host.h"
+#include "import/import_host.h"
 #include "app/option_boxes.h"
 #include "platform/process_control.h"
 

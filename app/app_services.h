@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acquire/draw_confirmation.h"
+#include "import/draw_confirmation.h"
 #include "platform/clipboard.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"

@@ -1,12 +1,11 @@
 #include "app/archive_tools.h"
 
-#include <fstream>
-
-#include "acquire/closing_message.h"
-#include "acquire/folder_check.h"
-#include "acquire/history_import.h"
+#include "import/closing_message.h"
+#include "import/folder_check.h"
+#include "import/history_import.h"
 #include "acquire/zip_text.h"
 #include "archive/archive_error.h"
+#include "archive/archive_format.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
@@ -22,24 +21,6 @@ std::string lines_of(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-bool looks_like_official_history(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char start[16] = {};
-  in.read(start, sizeof start);
-  const std::string_view head(start, static_cast<std::size_t>(in.gcount()));
-  if (looks_like_zip(head))
-    return true;
-  auto digits = [&](std::size_t from, std::size_t count) {
-    for (std::size_t i = from; i < from + count; ++i) {
-      if (i >= head.size() || head[i] < '0' || head[i] > '9')
-        return false;
-    }
-    return true;
-  };
-  return head.size() >= 11 && digits(0, 4) && head[4] == '/' && digits(5, 2) && head[7] == '/' &&
-         digits(8, 2) && head[10] == '\t';
-}
 
 void ArchiveTools::verify_archives() {
   check_and_offer_repair("");
@@ -111,7 +92,7 @@ void ArchiveTools::import_official_history(ImportHost& host, const std::filesyst
                      std::to_string(report.inserted) + " inserite, " +
                      std::to_string(report.present) + " già presenti";
   if (!report.conflicts.empty()) {
-    const int wheels = report.archive_name == "10" ? kRegionalWheels : kAllWheels;
+    const int wheels = lotto_wheels_of(report.archive_name);
     text += "\r\n\r\nDate presenti nell'archivio con numeri diversi (non sovrascritte):";
     for (const HistoryConflict& conflict : report.conflicts) {
       std::string described = describe_conflict(conflict, wheels);

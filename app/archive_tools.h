@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "acquire/import_host.h"
-#include "acquire/window_state.h"
+#include "import/import_host.h"
+#include "import/window_state.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
 
@@ -33,9 +33,5 @@ class ArchiveTools {
   MessageBoxes& messages_;
   FolderBrowser& files_;
 };
-
-// True when the file reads as the official Lotto history (a zip, or lines that begin
-// "YYYY/MM/DD" and a TAB) rather than a results page.
-bool looks_like_official_history(const std::filesystem::path& file);
 
 }  // namespace trevanto

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "acquire/window_state.h"
+#include "import/window_state.h"
 #include "app/after_update_actions.h"
 #include "app/archive_tools.h"
 #include "app/app_services.h"
@@ -72,8 +72,6 @@ class FORM100 : public QWidget {
   // when the folder cannot be read.
   bool show_archive_folder(const std::filesystem::path& folder);
   // Takes back an import that was interrupted in the archive folder, and rebuilds the
-  // delay files when they were left stale.
-  void finish_interrupted_import();
   void enable_acquisition_buttons();
   // No settings at all in the working folder: the program was never used here.
   bool first_start() const;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "archive/ascii_text.h"
+
 namespace trevanto {
 
 std::string companion_token(Companion companion) {
@@ -36,9 +38,7 @@ std::optional<std::string> next_executable_name(const std::string& name) {
 }
 
 std::optional<Companion> companion_of_token(const std::string& token) {
-  std::string upper = token;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::string upper = ascii_upper(token);
   if (upper == "KORVANTE")
     return Companion::kKorvante;
   if (upper == "QZAPRO" || upper == "QZPRO" || upper == "QZLIGHT")

@@ -38,10 +38,36 @@ QString numbers_text(ImportKind kind, int wheels, const std::vector<std::string>
     }
     return text;
   }
-  for (int k = 0; k < 6; ++k)
+  for (int k = 0; k < kSuperEnalottoSix; ++k)
     text += QString::fromStdString(numbers[static_cast<std::size_t>(k)]) + ' ';
   return text + QStringLiteral("  Jolly %1   SuperStar %2")
-                    .arg(QString::fromStdString(numbers[6]), QString::fromStdString(numbers[7]));
+                    .arg(QString::fromStdString(numbers[kJollyIndex]),
+                         QString::fromStdString(numbers[kSuperIndex]));
+}
+
+// Where the user types a draw's date: only what can become a date can be typed
+// ("32/13/2024" cannot).
+QLineEdit* date_field(std::size_t i) {
+  auto* date = new QLineEdit;
+  date->setObjectName(QStringLiteral("date%1").arg(i + 1));
+  date->setPlaceholderText(QStringLiteral("GG/MM/AAAA"));
+  date->setMaxLength(10);
+  date->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral(
+          "(0[1-9]|[12][0-9]|3[01]|[1-9])/(0[1-9]|1[0-2]|[1-9])/(19[3-9][0-9]|20[0-9][0-9])")),
+      date));
+  return date;
+}
+
+// What the user should know of a proposed date; empty when the text states it.
+QString date_note(const ProposedDraw& draw) {
+  if (draw.origin == DateOrigin::kToCheck)
+    return QStringLiteral("data da verificare: il testo non la lega all'estrazione");
+  if (draw.origin == DateOrigin::kCalendar)
+    return QStringLiteral("proposta: la prossima estrazione dopo l'ultima in archivio");
+  if (!draw.date)
+    return QStringLiteral("il testo non dice la data: scriverla");
+  return {};
 }
 
 }  // namespace
@@ -65,53 +91,14 @@ RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
 
   auto* list = new QWidget;
   auto* list_layout = new QVBoxLayout(list);
-  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   bool focus_set = false;
   for (std::size_t i = 0; i < draws.size(); ++i) {
-    auto* box = new QGroupBox(QStringLiteral("Estrazione %1").arg(i + 1));
-    auto* grid = new QGridLayout(box);
-    Row row{new QCheckBox(QStringLiteral("Inserisci questa estrazione")), new QLineEdit};
-    row.include->setChecked(true);
-    row.include->setObjectName(QStringLiteral("include%1").arg(i + 1));
-    row.date->setObjectName(QStringLiteral("date%1").arg(i + 1));
-    row.date->setPlaceholderText(QStringLiteral("GG/MM/AAAA"));
-    row.date->setMaxLength(10);
-    // Only what can become a date can be typed: "32/13/2024" cannot.
-    row.date->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral(
-            "(0[1-9]|[12][0-9]|3[01]|[1-9])/(0[1-9]|1[0-2]|[1-9])/(19[3-9][0-9]|20[0-9][0-9])")),
-        row.date));
-    if (draws[i].date)
-      row.date->setText(date_text(*draws[i].date));
-    QString note;
-    if (draws[i].origin == DateOrigin::kToCheck)
-      note = QStringLiteral("data da verificare: il testo non la lega all'estrazione");
-    else if (draws[i].origin == DateOrigin::kCalendar)
-      note = QStringLiteral("proposta: la prossima estrazione dopo l'ultima in archivio");
-    else if (!draws[i].date)
-      note = QStringLiteral("il testo non dice la data: scriverla");
+    list_layout->addWidget(draw_box(i, wheels));
     // The first date the user must look at gets the focus.
     if (!focus_set && draws[i].origin != DateOrigin::kStated) {
-      row.date->setFocus();
+      rows_.back().date->setFocus();
       focus_set = true;
     }
-    auto* numbers = new QLabel(numbers_text(kind, wheels, draws[i].numbers));
-    numbers->setFont(fixed);
-    numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(row.include, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Data:")), 1, 0);
-    grid->addWidget(row.date, 1, 1);
-    if (!note.isEmpty()) {
-      auto* mark = new QLabel(note);
-      mark->setObjectName(QStringLiteral("note%1").arg(i + 1));
-      QPalette red = mark->palette();
-      red.setColor(QPalette::WindowText, QColor(180, 0, 0));
-      mark->setPalette(red);
-      grid->addWidget(mark, 2, 1);
-    }
-    grid->addWidget(numbers, 3, 0, 1, 2);
-    list_layout->addWidget(box);
-    rows_.push_back(row);
   }
   list_layout->addStretch();
 
@@ -120,6 +107,41 @@ RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
   scroll->setWidgetResizable(true);
   scroll->setMinimumSize(420, kind == ImportKind::kLottoText ? 360 : 200);
 
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(intro);
+  layout->addWidget(scroll);
+  layout->addWidget(buttons());
+}
+
+QGroupBox* RecognisedDrawsDialog::draw_box(std::size_t i, int wheels) {
+  const ProposedDraw& draw = draws_[i];
+  auto* box = new QGroupBox(QStringLiteral("Estrazione %1").arg(i + 1));
+  auto* grid = new QGridLayout(box);
+  Row row{new QCheckBox(QStringLiteral("Inserisci questa estrazione")), date_field(i)};
+  row.include->setChecked(true);
+  row.include->setObjectName(QStringLiteral("include%1").arg(i + 1));
+  if (draw.date)
+    row.date->setText(date_text(*draw.date));
+  auto* numbers = new QLabel(numbers_text(kind_, wheels, draw.numbers));
+  numbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(row.include, 0, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Data:")), 1, 0);
+  grid->addWidget(row.date, 1, 1);
+  if (const QString note = date_note(draw); !note.isEmpty()) {
+    auto* mark = new QLabel(note);
+    mark->setObjectName(QStringLiteral("note%1").arg(i + 1));
+    QPalette red = mark->palette();
+    red.setColor(QPalette::WindowText, QColor(180, 0, 0));
+    mark->setPalette(red);
+    grid->addWidget(mark, 2, 1);
+  }
+  grid->addWidget(numbers, 3, 0, 1, 2);
+  rows_.push_back(row);
+  return box;
+}
+
+QDialogButtonBox* RecognisedDrawsDialog::buttons() {
   auto* buttons = new QDialogButtonBox;
   auto* insert = buttons->addButton(QStringLiteral("Inserisci"), QDialogButtonBox::AcceptRole);
   auto* cancel = buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
@@ -131,10 +153,7 @@ RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
   connect(insert, &QPushButton::clicked, this, &RecognisedDrawsDialog::insert_clicked);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(intro);
-  layout->addWidget(scroll);
-  layout->addWidget(buttons);
+  return buttons;
 }
 
 void RecognisedDrawsDialog::insert_clicked() {

@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <vector>
 
-#include "acquire/draw_confirmation.h"
+#include "import/draw_confirmation.h"
 #include "platform/message_boxes.h"
 
 namespace trevanto {
@@ -25,6 +27,9 @@ class RecognisedDrawsDialog : public QDialog {
   const std::vector<TextDraw>& confirmed() const { return confirmed_; }
 
  private:
+  // The box of draw `i`: its tick, its date and its numbers; adds its row.
+  QGroupBox* draw_box(std::size_t i, int wheels);
+  QDialogButtonBox* buttons();
   void insert_clicked();
 
   struct Row {

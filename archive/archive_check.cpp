@@ -81,12 +81,12 @@ class RecordChecker {
   }
 
   void check_super_enalotto(std::string_view record) {
-    std::array<int, 6> six{};
-    for (int k = 0; k < 6; ++k)
-      six[static_cast<std::size_t>(k)] = number_at(record, kDateTextLength + k * kNumberTextLength);
+    std::array<int, kSuperEnalottoSix> six{};
+    for (int k = 0; k < kSuperEnalottoSix; ++k)
+      six[static_cast<std::size_t>(k)] = number_at(record, number_offset(k));
     check_numbers(six, "sestina");
-    const int jolly = number_at(record, kDateTextLength + 6 * kNumberTextLength);
-    const int super = number_at(record, kDateTextLength + 7 * kNumberTextLength);
+    const int jolly = number_at(record, number_offset(kJollyIndex));
+    const int super = number_at(record, number_offset(kSuperIndex));
     if (!valid(jolly))
       report(where_ + " JOLLY: numero non valido", false);
     else if (std::find(six.begin(), six.end(), jolly) != six.end())
@@ -137,12 +137,13 @@ std::string free_copy_name(const std::filesystem::path& file, const std::string&
 std::vector<ArchiveProblem> check_archive(const std::filesystem::path& file,
                                           const ArchiveFormat& format) {
   const std::string bytes = read_small_file(file, kLargestArchiveBytes);
-  const auto length = static_cast<std::size_t>(format.record_length);
   std::vector<ArchiveProblem> problems;
   RecordChecker checker(format, problems);
-  for (std::size_t at = 0; at + length <= bytes.size(); at += length)
-    checker.check(std::string_view(bytes).substr(at, length), at / length + 1);
-  if (const std::size_t extra = bytes.size() % length; extra != 0) {
+  std::size_t number = 0;
+  for (const RecordView& record : records_of(bytes, format.record_length))
+    checker.check(record.bytes, ++number);
+  if (const std::size_t extra = bytes.size() % static_cast<std::size_t>(format.record_length);
+      extra != 0) {
     problems.push_back(ArchiveProblem{
         std::to_string(extra) + " byte in più alla fine: l'ultimo record è troncato", true});
   }
@@ -175,26 +176,16 @@ std::vector<ArchiveProblem> check_delay_files(const std::filesystem::path& lotto
 std::string repair_archive(const std::filesystem::path& file, const ArchiveFormat& format,
                            const std::string& today) {
   const std::string bytes = read_small_file(file, kLargestArchiveBytes);
-  const auto length = static_cast<std::size_t>(format.record_length);
-  struct Record {
-    DateKey key;
-    std::string_view bytes;
-  };
-  std::vector<Record> records;
-  bool dates_readable = true;
-  for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
-    const std::string_view record = std::string_view(bytes).substr(at, length);
-    const auto date = parse_archive_date_text(record.substr(0, kDateTextLength));
-    dates_readable = dates_readable && date.has_value();
-    records.push_back(Record{date ? date_key(*date) : 0, record});
-  }
+  std::vector<RecordView> records = records_of(bytes, format.record_length);
+  const bool dates_readable = std::all_of(records.begin(), records.end(),
+                                          [](const RecordView& record) { return record.key.has_value(); });
   if (dates_readable) {
     std::stable_sort(records.begin(), records.end(),
-                     [](const Record& a, const Record& b) { return a.key < b.key; });
+                     [](const RecordView& a, const RecordView& b) { return *a.key < *b.key; });
     // A record equal to the one before it, byte for byte, goes; a different record
     // of the same date stays, for the user to decide.
-    std::vector<Record> kept;
-    for (const Record& record : records) {
+    std::vector<RecordView> kept;
+    for (const RecordView& record : records) {
       bool repeated = false;
       for (auto it = kept.rbegin(); it != kept.rend() && it->key == record.key; ++it)
         repeated = repeated || it->bytes == record.bytes;
@@ -205,7 +196,7 @@ std::string repair_archive(const std::filesystem::path& file, const ArchiveForma
   }
   std::string repaired;
   repaired.reserve(bytes.size());
-  for (const Record& record : records)
+  for (const RecordView& record : records)
     repaired += record.bytes;
   if (repaired == bytes)
     return {};

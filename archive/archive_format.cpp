@@ -21,4 +21,8 @@ ArchiveFormat super_enalotto_archive() {
                        kSuperEnalottoRecordLength};
 }
 
+int lotto_wheels_of(std::string_view archive_name) {
+  return archive_name == kLotto10ArchiveName ? kRegionalWheels : kAllWheels;
+}
+
 }  // namespace trevanto

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace trevanto {
 
@@ -19,5 +20,8 @@ struct ArchiveFormat {
 std::optional<ArchiveFormat> select_lotto_archive(bool has_archive_00, bool has_archive_10);
 
 ArchiveFormat super_enalotto_archive();
+
+// The wheels of a Lotto archive by its name: 10 for "10", else 11.
+int lotto_wheels_of(std::string_view archive_name);
 
 }  // namespace trevanto

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archive_merge.h"
+#include "archive/folder_session.h"
 
 namespace trevanto {
 
@@ -19,10 +20,11 @@ namespace trevanto {
 // for the next run, which takes them back before anything else. When a Lotto archive
 // is part of the step, its delay files are marked stale first.
 //
-// The caller holds the folder's lock.
+// It works in the folder of the session that holds the folder's lock, so the lock, the
+// journal and the files always share one folder.
 class ArchiveTransaction {
  public:
-  explicit ArchiveTransaction(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit ArchiveTransaction(const FolderSession& session) : folder_(session.folder()) {}
 
   enum class Game { kLotto, kSuperEnalotto };
 

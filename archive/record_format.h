@@ -31,8 +31,15 @@ constexpr int wheel_offset(int wheel) {
   return kDateTextLength + wheel * kWheelTextLength;
 }
 
-// SuperEnalotto: six numbers, then JOLLY, then SUPER.
+// SuperEnalotto: six numbers, then JOLLY, then SUPER; the number at index i of the
+// eight stands at number_offset(i).
+inline constexpr int kSuperEnalottoSix = 6;
+inline constexpr int kJollyIndex = 6;
+inline constexpr int kSuperIndex = 7;
 inline constexpr int kSuperEnalottoNumbers = 8;
+constexpr int number_offset(int index) {
+  return kDateTextLength + index * kNumberTextLength;
+}
 inline constexpr int kSuperEnalottoRecordLength =
     kDateTextLength + kSuperEnalottoNumbers * kNumberTextLength;
 static_assert(kSuperEnalottoRecordLength == 25);

@@ -14,8 +14,8 @@
 #include <iostream>
 #include <string>
 
-#include "acquire/closing_message.h"
-#include "acquire/update_import.h"
+#include "import/closing_message.h"
+#include "import/update_import.h"
 #include "bench/bench_fixtures.h"
 
 namespace trevanto::bench {

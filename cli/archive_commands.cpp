@@ -1,9 +1,10 @@
 #include "cli/archive_commands.h"
 
 
-#include "acquire/folder_check.h"
-#include "acquire/history_import.h"
+#include "import/folder_check.h"
+#include "import/history_import.h"
 #include "archive/archive_error.h"
+#include "archive/archive_format.h"
 #include "archive/record_format.h"
 #include "cli/cli.h"
 
@@ -17,7 +18,7 @@ int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
     return kExitFailed;
   out << report.archive_name << ": " << report.inserted << " inserite, " << report.present
       << " già presenti\n";
-  const int wheels = report.archive_name == "10" ? kRegionalWheels : kAllWheels;
+  const int wheels = lotto_wheels_of(report.archive_name);
   for (const HistoryConflict& conflict : report.conflicts) {
     terminal.show_message("data presente con numeri diversi, non sovrascritta: " +
                               describe_conflict(conflict, wheels),

@@ -4,8 +4,8 @@
 #include <optional>
 #include <ostream>
 
-#include "acquire/import_host.h"
-#include "acquire/window_state.h"
+#include "import/import_host.h"
+#include "import/window_state.h"
 #include "cli/terminal_host.h"
 
 namespace trevanto {

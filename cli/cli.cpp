@@ -5,15 +5,16 @@
 #include <iostream>
 #include <iterator>
 
-#include "acquire/clipboard_import.h"
-#include "acquire/closing_message.h"
-#include "acquire/delay_rebuild.h"
+#include "import/dropped_file.h"
+#include "import/clipboard_import.h"
+#include "import/closing_message.h"
+#include "import/delay_rebuild.h"
 #include "acquire/results_text.h"
-#include "acquire/update_import.h"
+#include "import/update_import.h"
 #include "archive/archive_error.h"
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
-#include "acquire/folder_recovery.h"
+#include "import/folder_recovery.h"
 #include "cli/archive_commands.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
@@ -49,10 +50,13 @@ Comandi:
               lo stesso per le estrazioni del SuperEnalotto.
               Il testo è letto come UTF-8. Alla fine il riepilogo conta le
               estrazioni analizzate, inserite e già presenti.
+              Se la lettura prevista non trova alcuna estrazione completa, una
+              lettura tollerante prova a riconoscere le pagine di risultati più
+              comuni: quello che trova viene mostrato e inserito solo con --yes
+              (con --date per le estrazioni senza una data chiara).
   delays      ricostruisce i file dei ritardi ("0"..."9", e "10" per la ruota
               NAZIONALE) dall'archivio del Lotto. update e lotto li
               ricostruiscono da sé quando inseriscono estrazioni del Lotto.
-
   history FILE
               completa l'archivio del Lotto con lo storico ufficiale delle
               estrazioni, com'è pubblicato (testo o zip): ogni data mancante
@@ -61,10 +65,6 @@ Comandi:
   check       controlla gli archivi ("00", "10", "SE") e i file dei ritardi:
               record interi, date valide e in ordine, numeri da 1 a 90, nessun
               numero ripetuto, JOLLY non tra i sei. Un problema per riga.
-
-              Se la lettura prevista non trova alcuna estrazione completa, una
-              lettura tollerante prova a riconoscere le pagine di risultati più
-              comuni: quello che trova viene mostrato e inserito solo con --yes.
 
 Opzioni:
   --yes              (lotto, superenalotto) inserisce le estrazioni trovate dalla
@@ -110,15 +110,6 @@ struct Options {
 };
 
 // A results text read from a file or standard input, handed over as the clipboard.
-class TextSource : public Clipboard {
- public:
-  explicit TextSource(std::string text) : text_(std::move(text)) {}
-  std::string text() override { return text_; }
-
- private:
-  std::string text_;
-};
-
 bool takes_text(const std::string& command) {
   return command == "lotto" || command == "superenalotto";
 }
@@ -261,6 +252,46 @@ std::string read_limited(std::istream& in, std::size_t limit) {
   return text;
 }
 
+// lotto and superenalotto: the text of FILE, or of standard input.
+int import_text(const Options& options, const std::filesystem::path& working_folder,
+                std::istream& input, WindowState& state, ImportHost& host,
+                TerminalHost& terminal, std::ostream& out) {
+  std::string text;
+  const bool from_stdin = !options.text_file || *options.text_file == "-";
+  try {
+    if (from_stdin) {
+      text = read_limited(input, kLargestResultsText);
+    } else {
+      const std::filesystem::path file = working_folder / path_from_text(*options.text_file);
+      text = read_results_text_file(file);
+    }
+  } catch (const std::exception& failure) {
+    terminal.show_message(describe_failure(failure), kErrorTitle, MessageIcon::kExclamation);
+    return kExitFailed;
+  }
+  TextSource source(std::move(text));
+  CliConfirmation confirmation(out, options.yes, options.date);
+  host.confirmation = &confirmation;
+  const ClipboardImportReport report = options.command == "lotto"
+                                           ? acqtel_Click(state, host, source)
+                                           : CLIPSUPER_Click(state, host, source);
+  terminal.clear_progress();
+  return report.data_message || report.ended_on_error || report.cancelled ? kExitFailed
+                                                                          : kExitDone;
+}
+
+// update: every update file of the folder, then one line per archive it touched.
+int import_update_files(WindowState& state, ImportHost& host, TerminalHost& terminal,
+                        std::ostream& out) {
+  const ImportReport report = acq_Click(state, host);
+  terminal.clear_progress();
+  for (const auto& tally : report.tallies) {
+    out << tally.archive_name << ": " << tally.inserted << " inserite, " << tally.present
+        << " già presenti\n";
+  }
+  return report.ended_on_error ? kExitFailed : kExitDone;
+}
+
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
@@ -292,30 +323,8 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
 
   ClosingMessageOnly finish(terminal, terminal);
   ImportHost host{terminal, terminal, terminal, finish};
-  if (takes_text(options.command)) {
-    std::string text;
-    const bool from_stdin = !options.text_file || *options.text_file == "-";
-    try {
-      if (from_stdin) {
-        text = read_limited(input, kLargestResultsText);
-      } else {
-        const std::filesystem::path file = working_folder / path_from_text(*options.text_file);
-        text = read_small_file(file, kLargestResultsText + 1);
-      }
-    } catch (const std::exception& failure) {
-      terminal.show_message(describe_failure(failure), kErrorTitle, MessageIcon::kExclamation);
-      return kExitFailed;
-    }
-    TextSource source(std::move(text));
-    CliConfirmation confirmation(out, options.yes, options.date);
-    host.confirmation = &confirmation;
-    const ClipboardImportReport report = options.command == "lotto"
-                                             ? acqtel_Click(state, host, source)
-                                             : CLIPSUPER_Click(state, host, source);
-    terminal.clear_progress();
-    return report.data_message || report.ended_on_error || report.cancelled ? kExitFailed
-                                                                            : kExitDone;
-  }
+  if (takes_text(options.command))
+    return import_text(options, working_folder, input, state, host, terminal, out);
   if (options.command == "delays")
     return rebuild_delays(state, terminal, out);
   if (options.command == "history") {
@@ -328,13 +337,7 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
       storico = working_folder / path_from_text(*options.storico);
     return run_check(state, terminal, CheckRequest{options.repair, storico}, out);
   }
-  const ImportReport report = acq_Click(state, host);
-  terminal.clear_progress();
-  for (const auto& tally : report.tallies) {
-    out << tally.archive_name << ": " << tally.inserted << " inserite, " << tally.present
-        << " già presenti\n";
-  }
-  return report.ended_on_error ? kExitFailed : kExitDone;
+  return import_update_files(state, host, terminal, out);
 }
 
 }  // namespace trevanto

@@ -29,9 +29,9 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
       }
     } else {
       out_ << "  ";
-      for (int k = 0; k < 6; ++k)
+      for (int k = 0; k < kSuperEnalottoSix; ++k)
         out_ << draw.numbers[static_cast<std::size_t>(k)] << ' ';
-      out_ << " Jolly " << draw.numbers[6] << "  SuperStar " << draw.numbers[7] << '\n';
+      out_ << " Jolly " << draw.numbers[kJollyIndex] << "  SuperStar " << draw.numbers[kSuperIndex] << '\n';
     }
   }
   if (!yes_) {

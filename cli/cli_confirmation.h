@@ -3,7 +3,7 @@
 #include <optional>
 #include <ostream>
 
-#include "acquire/draw_confirmation.h"
+#include "import/draw_confirmation.h"
 
 namespace trevanto {
 

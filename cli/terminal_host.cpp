@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "acquire/import_host.h"
+#include "import/import_host.h"
 
 namespace trevanto {
 namespace {

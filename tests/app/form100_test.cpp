@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "acquire/clipboard_import.h"
+#include "import/clipboard_import.h"
 #include "app/after_update_actions.h"
 #include "app/recognised_draws_dialog.h"
 #include "app/twips.h"
@@ -21,9 +21,20 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_folder.h"
 #include "archive/delay_files.h"
+#include "archive/record_format.h"
 #include "archive/rollback_journal.h"
 
 namespace trevanto {
+namespace test {
+
+// What QCOMPARE prints when two messages differ.
+char* toString(const ShownMessage& message) {
+  return QTest::toString(QString::fromStdString(message.title + " [" +
+                                                std::to_string(static_cast<int>(message.icon)) +
+                                                "]: " + message.text));
+}
+
+}  // namespace test
 namespace {
 
 class FakeMessageBoxes : public MessageBoxes {
@@ -89,6 +100,13 @@ class FakeProcessControl : public ProcessControl {
 
 constexpr DrawDate kStored{2, 1, 2024};
 
+QStringList string_list(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts)
+    list << QString::fromStdString(text);
+  return list;
+}
+
 std::string update_file(std::initializer_list<DrawDate> dates) {
   std::string bytes;
   for (const DrawDate& date : dates) {
@@ -152,6 +170,15 @@ class Form100Test : public QObject {
   }
 
  private slots:
+  // Every window a test opens is gone when it ends, as Qt's own tests require.
+  void cleanup() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList leaked;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      leaked << widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName();
+    QVERIFY2(leaked.isEmpty(), qPrintable("windows left open: " + leaked.join(", ")));
+  }
+
   void geometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
@@ -466,7 +493,7 @@ class Form100Test : public QObject {
     FORM100& window = setup.load();
 
     QCOMPARE(setup.messages.shown.size(), std::size_t{2});
-    QVERIFY(setup.messages.shown[0] == test::archive_trouble_message());
+    QCOMPARE(setup.messages.shown[0], test::archive_trouble_message());
     QCOMPARE(setup.messages.shown[1].title, std::string("TREVANTO - RILEVAZIONE ERRORE"));
     // The window stays as designed.
     for (auto* box : window.findChildren<QCheckBox*>())
@@ -489,8 +516,8 @@ class Form100Test : public QObject {
     setup.write_archives("00");
     setup.load();
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
-    QVERIFY(setup.messages.shown[0].text.rfind("Benvenuto in TREVANTO ESTRAZIONI 32.", 0) == 0);
-    QVERIFY(setup.messages.shown[0].icon == MessageIcon::kInformation);
+    QVERIFY(setup.messages.shown[0].text.starts_with("Benvenuto in TREVANTO ESTRAZIONI 32."));
+    QCOMPARE(setup.messages.shown[0].icon, MessageIcon::kInformation);
     for (const char* name : {"acq", "acqtel", "CLIPSUPER"})
       QVERIFY(!setup.control(name)->isEnabled());
     // The browser opens where the program works; the choice enables what it holds.
@@ -587,13 +614,46 @@ class Form100Test : public QObject {
              setup.messages.shown[0].text.c_str());
   }
 
+  void dropped_results_pages_go_to_their_game() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    setup.load();
+    const auto n = test::sample_super_enalotto(2);
+    std::string super_page = "Estrazione SuperEnalotto\nConcorso del 4-1-2024\n";
+    for (int k = 0; k < 6; ++k)
+      super_page += std::to_string(n[k]) + (k < 5 ? " - " : "\n");
+    super_page += "Jolly " + std::to_string(n[6]) + "\nSuperstar " + std::to_string(n[7]) + "\n";
+    setup.working.write("superenalotto.txt", super_page);
+    std::string lotto_page = "Estrazione del Lotto del 4/1/2024\n";
+    const auto wheels = test::sample_wheels(2);
+    for (int w = 0; w < 11; ++w) {
+      lotto_page += std::string(kWheelNames[static_cast<std::size_t>(w)]);
+      for (int number : wheels[static_cast<std::size_t>(w)])
+        lotto_page += " " + std::to_string(number);
+      lotto_page += "\n";
+    }
+    setup.working.write("lotto.txt", lotto_page);
+
+    setup.window->open_dropped_file(setup.working / "superenalotto.txt");
+    QCOMPARE(test::read_file(setup.archives / "SE"),
+             test::super_enalotto_record(kStored, test::sample_super_enalotto(1)) +
+                 test::super_enalotto_record({4, 1, 2024}, n));
+    setup.window->open_dropped_file(setup.working / "lotto.txt");
+    QCOMPARE(test::read_file(setup.archives / "00"),
+             test::lotto_record(kStored, test::sample_wheels(1), 11) +
+                 test::lotto_record({4, 1, 2024}, wheels, 11));
+    QCOMPARE(setup.messages.shown.size(), std::size_t{2});
+  }
+
   void settings_that_are_folders_still_open_the_window() {
     Setup setup;
     std::filesystem::create_directories(setup.working / "cau" / "x");
     setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
     setup.load();
     QCOMPARE(setup.messages.shown.size(), std::size_t{2});
-    QVERIFY(setup.messages.shown[0] == test::archive_trouble_message());
+    QCOMPARE(setup.messages.shown[0], test::archive_trouble_message());
     QVERIFY2(setup.messages.shown[1].text.find("è una cartella") != std::string::npos,
              setup.messages.shown[1].text.c_str());
   }
@@ -741,7 +801,7 @@ class Form100Test : public QObject {
     QCOMPARE(setup.messages.shown[0].text,
              std::string("Elaborazione avvenuta correttamente.\r\n\r\n"
                          "00: 4 inserite, 0 già presenti\r\nSE: 4 inserite, 0 già presenti"));
-    QVERIFY(setup.messages.shown[0].icon == MessageIcon::kInformation);
+    QCOMPARE(setup.messages.shown[0].icon, MessageIcon::kInformation);
 
     // Pressed again: nothing new, and the window says so with the counts.
     setup.messages.shown.clear();
@@ -867,9 +927,9 @@ class Form100Test : public QObject {
                  "\r\n\r\nCercato: KORVANTE.EXE, KORVANTE32.EXE\r\nnella cartella degli "
                  "archivi \"" +
                  setup.archives.string() + "\".");
-    QVERIFY(setup.messages.shown[0].icon == MessageIcon::kInformation);
+    QCOMPARE(setup.messages.shown[0].icon, MessageIcon::kInformation);
     // What the import stored is still told, and the program stays open.
-    QVERIFY(setup.messages.shown[1].text.rfind("Elaborazione avvenuta correttamente.", 0) == 0);
+    QVERIFY(setup.messages.shown[1].text.starts_with("Elaborazione avvenuta correttamente."));
     QVERIFY(!setup.processes.ended);
     QCOMPARE(setup.control<QProgressBar>("Picture5")->text(), QStringLiteral("0%"));
     if (update_files) {
@@ -904,7 +964,7 @@ class Form100Test : public QObject {
     setup.load();
     QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
     QCOMPARE(setup.messages.shown.size(), std::size_t{2});
-    QVERIFY(setup.messages.shown[0] == test::archive_trouble_message());
+    QCOMPARE(setup.messages.shown[0], test::archive_trouble_message());
     QCOMPARE(setup.messages.shown[1].text, std::string("non avviabile"));
 
     setup.clipboard.content = "09/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
@@ -971,8 +1031,8 @@ class Form100Test : public QObject {
     insert->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.confirmed().size(), std::size_t{1});
-    QVERIFY(dialog.confirmed()[0].date == (DrawDate{16, 1, 2016}));
-    QVERIFY(dialog.confirmed()[0].numbers == numbers);
+    QCOMPARE(QString::fromStdString(display_date(dialog.confirmed()[0].date)), QString("16/01/2016"));
+    QCOMPARE(string_list(dialog.confirmed()[0].numbers), string_list(numbers));
   }
 
   void clipboard_text_read_tolerantly_goes_through_the_dialog() {
@@ -1015,8 +1075,9 @@ class Form100Test : public QObject {
 
     QVERIFY(setup.control<QTimer>("Timer1")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(setup.messages.shown.size(), std::size_t{1}, 5000);
+    // Stopped for good: no second automatic import can follow.
     QVERIFY(!setup.control<QTimer>("Timer1")->isActive());
-    QTest::qWait(2700);
+    QCoreApplication::processEvents();
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
     QCOMPARE(total.count(), 2);  // 100% for the one file, then the reset
     QCOMPARE(std::filesystem::file_size(setup.archives / "SE"), std::uintmax_t{2 * 25});

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "acquire/closing_message.h"
-#include "acquire/import_host.h"
+#include "import/closing_message.h"
+#include "import/import_host.h"
 
 namespace trevanto::test {
 

@@ -1,21 +1,23 @@
-#include "acquire/clipboard_import.h"
+#include "import/clipboard_import.h"
 
 #include <optional>
 
-#include "acquire/draw_confirmation.h"
-#include "acquire/draw_conflict.h"
-#include "acquire/folder_recovery.h"
+#include "import/draw_confirmation.h"
+#include "import/draw_conflict.h"
+#include "import/folder_recovery.h"
 #include "acquire/lotto_text.h"
-#include "acquire/merge_steps.h"
-#include "acquire/running_import.h"
+#include "import/merge_steps.h"
+#include "import/running_import.h"
 #include "acquire/super_enalotto_text.h"
 #include "acquire/tolerant_reading.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/archive_transaction.h"
 #include "archive/delay_files.h"
+#include "archive/durable_file.h"
 #include "archive/folder_session.h"
 #include "archive/record_format.h"
+#include "archive/stored_records.h"
 
 namespace trevanto {
 namespace {
@@ -40,7 +42,8 @@ void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw&
 
 // Merges the draws and writes the archive once. Throws ArchiveError when the archive
 // cannot take a draw, after storing the draws that came before it.
-void merge_draws(WindowState& state, ImportHost& host, const Target& target,
+void merge_draws(const FolderSession& session, WindowState& state, ImportHost& host,
+                 const Target& target,
                  const std::vector<TextDraw>& draws, bool& stored) {
   const bool bump_counter = target.kind == ImportKind::kLottoText;
   std::optional<ArchiveMerge> merge;
@@ -50,7 +53,7 @@ void merge_draws(WindowState& state, ImportHost& host, const Target& target,
   auto store = [&] {
     if (!merge || merge->pending_count() == 0)
       return;
-    ArchiveTransaction transaction(target.file.parent_path());
+    ArchiveTransaction transaction(session);
     const CounterBump counter(state.lists.File2, bump_counter ? added : 0);
     counter.add_to(transaction);
     transaction.include(*merge, bump_counter ? ArchiveTransaction::Game::kLotto
@@ -101,6 +104,17 @@ Target super_enalotto_target(const WindowState& state) {
   return Target{super_enalotto_archive(), file, ImportKind::kSuperEnalottoText};
 }
 
+// What the archive knows of its game's draw days; nothing when it cannot be read (the
+// import itself then says why).
+DrawCalendar calendar_of(const Target& target) {
+  try {
+    return DrawCalendar::of_archive(read_small_file(target.file, kLargestArchiveBytes),
+                                    target.format.record_length);
+  } catch (const std::exception&) {
+    return DrawCalendar();
+  }
+}
+
 // Reads the draws of the text: the usual reading, then the tolerant one confirmed by
 // the user. Nothing when there is none, or when the user stored none.
 std::vector<TextDraw> draws_of(const std::string& text, const Target& target, ImportHost& host,
@@ -113,8 +127,7 @@ std::vector<TextDraw> draws_of(const std::string& text, const Target& target, Im
   if (!draws.empty() || !host.confirmation)
     return draws;
   // The archive tells the years and draw days the text leaves out.
-  const DrawCalendar calendar =
-      DrawCalendar::of_archive(target.file, target.format.record_length);
+  const DrawCalendar calendar = calendar_of(target);
   const std::vector<ProposedDraw> proposed =
       target.kind == ImportKind::kLottoText
           ? read_lotto_tolerantly(text, target.format.wheels, calendar)
@@ -173,7 +186,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
 
     std::optional<std::string> failure;
     try {
-      merge_draws(state, host, target, draws, stored);
+      merge_draws(session, state, host, target, draws, stored);
     } catch (const std::exception& error) {
       failure = describe_failure(error);
     }

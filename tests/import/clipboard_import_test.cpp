@@ -1,7 +1,7 @@
-#include "acquire/clipboard_import.h"
+#include "import/clipboard_import.h"
 
-#include "acquire/draw_confirmation.h"
-#include "acquire/draw_conflict.h"
+#include "import/draw_confirmation.h"
+#include "import/draw_conflict.h"
 #include "acquire/results_text.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "acquire/closing_message.h"
+#include "import/closing_message.h"
 
-#include "acquire/delay_rebuild.h"
-#include "acquire/window_state.h"
+#include "import/delay_rebuild.h"
+#include "import/window_state.h"
 #include "archive/archive_error.h"
 
 namespace trevanto {

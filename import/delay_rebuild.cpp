@@ -1,6 +1,6 @@
-#include "acquire/delay_rebuild.h"
+#include "import/delay_rebuild.h"
 
-#include "acquire/import_host.h"
+#include "import/import_host.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/delay_files.h"

@@ -1,4 +1,4 @@
-#include "acquire/draw_conflict.h"
+#include "import/draw_conflict.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@ std::string numbers_text(std::string_view record, bool super_enalotto) {
     if (!super_enalotto && k > 0 && k % kNumbersPerWheel == 0)
       text += " |";
     text += ' ';
-    text += record.substr(kDateTextLength + k * kNumberTextLength, kNumberTextLength);
+    text += record.substr(number_offset(static_cast<int>(k)), kNumberTextLength);
   }
   return text.substr(1);
 }
@@ -32,13 +32,13 @@ bool same_draw(std::string_view stored, std::string_view fresh, bool super_enalo
   if (!super_enalotto)
     return stored.substr(kDateTextLength) == fresh.substr(kDateTextLength);
   auto six_of = [](std::string_view record) {
-    std::array<std::string_view, 6> six{};
+    std::array<std::string_view, kSuperEnalottoSix> six{};
     for (std::size_t k = 0; k < six.size(); ++k)
-      six[k] = record.substr(kDateTextLength + k * kNumberTextLength, kNumberTextLength);
+      six[k] = record.substr(number_offset(static_cast<int>(k)), kNumberTextLength);
     std::sort(six.begin(), six.end());
     return six;
   };
-  const std::size_t extras = kDateTextLength + 6 * kNumberTextLength;
+  const std::size_t extras = number_offset(kJollyIndex);
   return six_of(stored) == six_of(fresh) && stored.substr(extras) == fresh.substr(extras);
 }
 

@@ -1,13 +1,13 @@
-#include "acquire/folder_check.h"
+#include "import/folder_check.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 
-#include "acquire/delay_rebuild.h"
-#include "acquire/folder_recovery.h"
-#include "acquire/history_import.h"
+#include "import/delay_rebuild.h"
+#include "import/folder_recovery.h"
+#include "import/history_import.h"
 #include "acquire/official_history.h"
 #include "archive/archive_check.h"
 #include "archive/archive_error.h"
@@ -61,7 +61,7 @@ void add_problems(FolderCheckReport& report, const std::string& prefix,
 // The official history against the Lotto archive: dates missing, draws that differ.
 void compare_with_history(FolderCheckReport& report, const ArchiveInFolder& lotto,
                           const std::filesystem::path& storico) {
-  const auto draws = read_official_history(official_history_text(storico), storico);
+  const auto draws = read_official_history_file(storico);
   // A torn last record is reported by the check itself.
   const auto stored = read_records_by_date(lotto.file, lotto.format.record_length).by_date;
   const std::string prefix = lotto.format.name + ": ";

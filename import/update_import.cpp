@@ -1,11 +1,11 @@
-#include "acquire/update_import.h"
+#include "import/update_import.h"
 
 #include <optional>
 
-#include "acquire/draw_conflict.h"
-#include "acquire/merge_steps.h"
-#include "acquire/folder_recovery.h"
-#include "acquire/running_import.h"
+#include "import/draw_conflict.h"
+#include "import/merge_steps.h"
+#include "import/folder_recovery.h"
+#include "import/running_import.h"
 #include "acquire/update_file.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
@@ -114,8 +114,9 @@ void fill_super_enalotto_numbers(Numeri& numeri, const SuperEnalottoUpdateDraw& 
 
 class UpdateImport {
  public:
-  UpdateImport(WindowState& state, ImportHost& host, ImportReport& report)
-      : state_(state), host_(host), report_(report) {}
+  UpdateImport(const FolderSession& session, WindowState& state, ImportHost& host,
+               ImportReport& report)
+      : session_(session), state_(state), host_(host), report_(report) {}
 
   // Whether Lotto draws reached the archive since the delay files were last rebuilt.
   bool delays_stale() const { return delays_stale_; }
@@ -192,7 +193,7 @@ class UpdateImport {
     // One step for the whole file: both archives and "14" change together or not at
     // all. The counter is read first, so a damaged "14" stops the import before any
     // archive is written.
-    ArchiveTransaction transaction(state_.lists.File1.folder());
+    ArchiveTransaction transaction(session_);
     const CounterBump counter(state_.lists.File2, lotto_added);
     counter.add_to(transaction);
     if (lotto && lotto->merge)
@@ -209,6 +210,7 @@ class UpdateImport {
     (draws_left_out ? report_.kept_files : report_.imported_files).push_back(name);
   }
 
+  const FolderSession& session_;
   WindowState& state_;
   ImportHost& host_;
   ImportReport& report_;
@@ -234,7 +236,7 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     announce_recovery(host.messages, session);
     const bool delays_were_stale = delay_files_marked_stale(state.archive_folder);
 
-    UpdateImport import(state, host, report);
+    UpdateImport import(session, state, host, report);
     std::optional<std::string> failure;
     try {
       import.run();

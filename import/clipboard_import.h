@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "acquire/import_host.h"
-#include "acquire/window_state.h"
+#include "import/import_host.h"
+#include "import/window_state.h"
 #include "platform/clipboard.h"
 
 namespace trevanto {

@@ -1,17 +1,18 @@
-#include "acquire/history_import.h"
+#include "import/history_import.h"
 
 #include <unordered_map>
 
-#include "acquire/folder_recovery.h"
-#include "acquire/merge_steps.h"
+#include "import/folder_recovery.h"
+#include "import/merge_steps.h"
 #include "acquire/official_history.h"
-#include "acquire/running_import.h"
+#include "import/running_import.h"
 #include "acquire/update_file.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/archive_merge.h"
 #include "archive/archive_transaction.h"
 #include "archive/delay_files.h"
+#include "archive/durable_file.h"
 #include "archive/folder_session.h"
 #include "archive/stored_records.h"
 
@@ -62,6 +63,11 @@ std::string describe_conflict(const HistoryConflict& conflict, int wheels) {
   return lines;
 }
 
+std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path& file) {
+  return read_official_history(
+      official_history_text(read_small_file(file, kLargestHistoryFile), file), file);
+}
+
 HistoryReport import_official_history(WindowState& state, ImportHost& host,
                                       const std::filesystem::path& file) {
   HistoryReport report;
@@ -73,8 +79,7 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
   host.pointer.set_busy(true);
   try {
     // Read and checked whole before the folder is touched.
-    const std::vector<HistoryDraw> draws =
-        read_official_history(official_history_text(file), file);
+    const std::vector<HistoryDraw> draws = read_official_history_file(file);
 
     FolderSession session(state.archive_folder, state.lock_patience);
     announce_recovery(host.messages, session);
@@ -108,7 +113,7 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
                                                          static_cast<long long>(draws.size())));
     }
 
-    ArchiveTransaction transaction(state.archive_folder);
+    ArchiveTransaction transaction(session);
     const CounterBump counter(state.lists.File2, report.inserted);
     counter.add_to(transaction);
     transaction.include(merge, ArchiveTransaction::Game::kLotto);

@@ -1,4 +1,4 @@
-#include "acquire/draw_confirmation.h"
+#include "import/draw_confirmation.h"
 
 namespace trevanto {
 

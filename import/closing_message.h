@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "acquire/import_host.h"
+#include "import/import_host.h"
 #include "archive/inserisci_estrazione.h"
 
 namespace trevanto {

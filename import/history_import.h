@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "acquire/import_host.h"
-#include "acquire/window_state.h"
+#include "import/import_host.h"
+#include "import/window_state.h"
+#include "acquire/official_history.h"
 #include "archive/date_key.h"
 
 namespace trevanto {
@@ -35,6 +36,10 @@ struct HistoryReport {
 // with the archive failure messages.
 HistoryReport import_official_history(WindowState& state, ImportHost& host,
                                       const std::filesystem::path& file);
+
+// The draws of an official history file, read and checked whole; throws ArchiveError
+// naming the file when it cannot be read or is not the history.
+std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path& file);
 
 // "13/12/2022 NAZIONALE: archivio 88 15 75 09 12, storico 88 15 75 09 13", one line per
 // wheel that differs.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "acquire/window_state.h"
+#include "import/window_state.h"
 #include "platform/message_boxes.h"
 
 namespace trevanto {

@@ -1,4 +1,4 @@
-#include "acquire/merge_steps.h"
+#include "import/merge_steps.h"
 
 #include "archive/draw_counter.h"
 #include "archive/durable_file.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "acquire/import_host.h"
-#include "acquire/window_state.h"
+#include "import/import_host.h"
+#include "import/window_state.h"
 
 namespace trevanto {
 

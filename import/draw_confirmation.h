@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "acquire/import_host.h"
+#include "import/import_host.h"
 #include "acquire/results_text.h"
 #include "acquire/tolerant_reading.h"
 

@@ -1,4 +1,4 @@
-#include "acquire/update_import.h"
+#include "import/update_import.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,288 @@
+#include "acquire/draw_dating.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "acquire/results_text.h"
+
+namespace trevanto {
+namespace {
+
+// How far before a draw its date may stand.
+constexpr std::size_t kDateWindow = 300;
+// How much of a date's line before it is read for parentheses and announcing words.
+constexpr std::size_t kLineContext = 200;
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
+    "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
+
+// Weekdays from Sunday, by the letters before the accent ("GIOVED" of "GIOVEDÌ").
+constexpr std::array<std::string_view, 7> kWeekdays = {"DOMENICA", "LUNED",  "MARTED", "MERCOLED",
+                                                       "GIOVED",   "VENERD", "SABATO"};
+
+// Words that make a date the draw's own when they stand before it on its line.
+constexpr std::array<std::string_view, 7> kDrawWords = {
+    "ESTRAZION", "CONCORSO", "NUMERI", "COMBINAZION", "SESTINA", "RISULTAT", "VINCENT"};
+
+// How far after a draw its date may stand (in the same paragraph), and how close an
+// article's own date follows the draw it reports.
+constexpr std::size_t kDateAfterWindow = 300;
+constexpr int kArticleDays = 7;
+constexpr int kYearDays = 366;
+
+}  // namespace
+
+DrawDating::DrawDating(const TokenizedText& words) : words_(words) {
+  find_dates();
+}
+
+void DrawDating::date_draw(ProposedDraw& draw, std::size_t begin, std::size_t end,
+                           std::size_t floor, const DrawCalendar& calendar) const {
+  const FoundDate* chosen = nullptr;
+  std::optional<DrawDate> date;
+  const std::size_t start = std::max(floor, begin > kDateWindow ? begin - kDateWindow : 0);
+  std::vector<const FoundDate*> before;
+  for (auto it = first_date_at(start); it != dates_.end() && it->begin < begin; ++it) {
+    if (it->end <= begin && !it->excluded)
+      before.push_back(&*it);
+  }
+  if (!before.empty()) {
+    chosen = before.back();
+    if (chosen->has_year()) {
+      // Every full date of the window must be this one: two candidates, no answer.
+      for (const FoundDate* other : before) {
+        if (other->has_year() && (other->doubtful || !(other->date == chosen->date)))
+          return;
+      }
+      date = chosen->date;
+    } else {
+      date = resolve_year(*chosen, calendar);
+    }
+  } else if (const FoundDate* after = date_after(end)) {
+    chosen = after;
+    date = after->has_year() ? (after->doubtful ? std::nullopt : std::optional(after->date))
+                             : resolve_year(*after, calendar);
+  }
+  // A day the game does not draw on is no draw's date.
+  if (date && !calendar.is_draw_day(*date))
+    date.reset();
+  if (date) {
+    draw.date = date;
+    draw.origin = chosen->tied || heads(*chosen, begin) ? DateOrigin::kStated
+                                                        : DateOrigin::kToCheck;
+    return;
+  }
+  // Only a weekday or "ieri sera": the calendar's next draw day, as a proposal.
+  if (!chosen && mentions_a_day(start, begin)) {
+    if (const auto next = calendar.next_draw_day(weekday_named(start, begin))) {
+      draw.date = next;
+      draw.origin = DateOrigin::kCalendar;
+    }
+  }
+}
+
+std::vector<DrawDating::FoundDate>::const_iterator DrawDating::first_date_at(std::size_t at) const {
+  return std::lower_bound(dates_.begin(), dates_.end(), at,
+                          [](const FoundDate& date, std::size_t from) { return date.begin < from; });
+}
+
+// The first date after the numbers in the same paragraph.
+const DrawDating::FoundDate* DrawDating::date_after(std::size_t end) const {
+  for (auto it = first_date_at(end); it != dates_.end(); ++it) {
+    if (it->begin > end + kDateAfterWindow)
+      return nullptr;
+    const std::string_view between = words_.text().substr(end, it->begin - end);
+    if (between.find("\n\n") != std::string_view::npos ||
+        between.find("\n\r\n") != std::string_view::npos)
+      return nullptr;  // another paragraph
+    if (!it->excluded)
+      return &*it;
+  }
+  return nullptr;
+}
+
+// A date that stands as the heading right above the numbers: nothing but blanks,
+// punctuation and at most two line breaks between them.
+bool DrawDating::heads(const FoundDate& date, std::size_t begin) const {
+  if (date.end > begin)
+    return false;
+  const std::string_view between = words_.text().substr(date.end, begin - date.end);
+  int breaks = 0;
+  for (const char c : between) {
+    if (c == '\n')
+      ++breaks;
+    else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+      return false;
+  }
+  return breaks <= 2;
+}
+
+// The year of a day and month, from the archive: the one that puts the date after
+// the newest stored draw and within a year of it, on a draw day, on the weekday the
+// text names, and on or shortly before the article's own full date when the text
+// holds one. No such year, or two: nothing (the archive may be far behind).
+std::optional<DrawDate> DrawDating::resolve_year(const FoundDate& partial, const DrawCalendar& calendar) const {
+  const auto newest = calendar.newest();
+  if (!newest)
+    return std::nullopt;
+  const FoundDate* article = nullptr;
+  for (auto it = dates_.begin(); it != dates_.end() && it->begin < partial.begin; ++it) {
+    if (it->has_year())
+      article = &*it;
+  }
+  std::optional<DrawDate> found;
+  for (const int year : {newest->year, newest->year + 1}) {
+    if (!is_calendar_date(partial.date.day, partial.date.month, year))
+      continue;
+    const DrawDate date{partial.date.day, partial.date.month, year};
+    const int after_newest = day_number(date) - day_number(*newest);
+    if (after_newest <= 0 || after_newest > kYearDays)
+      continue;
+    if (partial.weekday >= 0 && weekday_of(date) != static_cast<unsigned>(partial.weekday))
+      continue;
+    if (!calendar.is_draw_day(date))
+      continue;
+    if (article) {
+      const int before_article = day_number(article->date) - day_number(date);
+      if (before_article < 0 || before_article > kArticleDays)
+        continue;
+    }
+    if (found)
+      return std::nullopt;
+    found = date;
+  }
+  return found;
+}
+
+// A weekday, "ieri" or "oggi" shortly before the draw.
+bool DrawDating::mentions_a_day(std::size_t start, std::size_t begin) const {
+  const std::string_view window = words_.upper_text().substr(start, begin - start);
+  for (const std::string_view word : {"IERI", "OGGI", "STASERA"}) {
+    if (window.find(word) != std::string_view::npos)
+      return true;
+  }
+  for (const std::string_view day : kWeekdays) {
+    if (window.find(day) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+// The weekday named shortly before the draw, or -1.
+int DrawDating::weekday_named(std::size_t start, std::size_t begin) const {
+  const std::string_view window = words_.upper_text().substr(start, begin - start);
+  int named = -1;
+  std::size_t last = 0;
+  for (std::size_t d = 0; d < kWeekdays.size(); ++d) {
+    const std::size_t at = window.rfind(kWeekdays[d]);
+    if (at != std::string_view::npos && (named < 0 || at > last)) {
+      named = static_cast<int>(d);
+      last = at;
+    }
+  }
+  return named;
+}
+
+void DrawDating::find_dates() {
+  const std::vector<Token>& tokens = words_.tokens();
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const Token& day = tokens[i];
+    const Token& middle = tokens[i + 1];
+    if (!day.number || day.size() > 2)
+      continue;
+    const std::string_view first = words_.separator(i, i + 1);
+    int month = 0;
+    bool numeric = false;
+    if (middle.number && middle.size() <= 2 && (first == "/" || first == "-")) {
+      month = middle.value;
+      numeric = true;
+    } else if (!middle.number && blanks_only(first)) {
+      const auto name = std::find(kMonthNames.begin(), kMonthNames.end(), words_.upper_of(middle));
+      if (name != kMonthNames.end())
+        month = static_cast<int>(name - kMonthNames.begin()) + 1;
+    }
+    if (month < 1 || month > 12)
+      continue;
+    // With its year: "9/1/2024", "9-1-2024", "9 gennaio 2024".
+    std::optional<DrawDate> date;
+    std::size_t last = i + 1;
+    if (i + 2 < tokens.size() && tokens[i + 2].number && tokens[i + 2].size() == 4) {
+      const std::string_view second = words_.separator(i + 1, i + 2);
+      if ((numeric && second == first) || (!numeric && blanks_only(second))) {
+        date = read_date_token(std::to_string(day.value) + "/" + std::to_string(month) + "/" +
+                               std::to_string(tokens[i + 2].value));
+        if (!date)
+          continue;
+        last = i + 2;
+      }
+    }
+    if (!date) {
+      // Without it: "13 gennaio", "5/12"; not a part of a longer run of figures.
+      if (numeric && (first != "/" || (i + 2 < tokens.size() && tokens[i + 2].number &&
+                                       words_.separator(i + 1, i + 2) == first)))
+        continue;
+      if (!is_calendar_date(day.value, month, 2000))  // 29/02 is a day of some years
+        continue;
+      date = DrawDate{day.value, month, 0};
+    }
+    FoundDate found{*date, day.begin, tokens[last].end};
+    found.excluded = announced_otherwise(day.begin);
+    found.tied = announced_as_the_draw(day.begin);
+    if (i > 0)
+      found.weekday = weekday_before(tokens[i - 1], words_.upper(i - 1), words_.separator(i - 1, i));
+    found.doubtful = found.has_year() && found.weekday >= 0 &&
+                     weekday_of(found.date) != static_cast<unsigned>(found.weekday);
+    dates_.push_back(found);
+    i = last;
+  }
+}
+
+// The stretch of a date's line before it, in capitals.
+std::string DrawDating::line_before(std::size_t begin, std::size_t length) const {
+  const std::size_t from = begin > kLineContext ? begin - kLineContext : 0;
+  const std::size_t line = words_.text().substr(from, begin - from).rfind('\n');
+  const std::size_t line_start = line == std::string_view::npos ? from : from + line + 1;
+  const std::string_view before = words_.upper_text().substr(line_start, begin - line_start);
+  return std::string(before.substr(before.size() > length ? before.size() - length : 0));
+}
+
+// In parentheses on its line (a link, a related article), or after words that make
+// it a publication date or another draw's date.
+bool DrawDating::announced_otherwise(std::size_t begin) const {
+  const std::string before = line_before(begin, kLineContext);
+  if (std::count(before.begin(), before.end(), '(') > std::count(before.begin(), before.end(), ')'))
+    return true;
+  const std::string near = before.substr(before.size() > 60 ? before.size() - 60 : 0);
+  for (std::string_view word : {"PROSSIM", "SCORS", "PRECEDENT", "PUBBLICAT", "AGGIORNAT"}) {
+    if (near.find(word) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// After words that name the draw: "estrazione del", "concorso", "i numeri di
+// sabato", "combinazione vincente del".
+bool DrawDating::announced_as_the_draw(std::size_t begin) const {
+  const std::string near = line_before(begin, 60);
+  for (std::string_view word : kDrawWords) {
+    if (near.find(word) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+int DrawDating::weekday_before(const Token& word, std::string_view upper, std::string_view separator) {
+  if (word.number || has_line_break(separator))
+    return -1;
+  for (std::size_t d = 0; d < kWeekdays.size(); ++d) {
+    if (upper.starts_with(kWeekdays[d]) && upper.size() <= kWeekdays[d].size() + 2)
+      return static_cast<int>(d);
+  }
+  return -1;
+}
+
+}  // namespace trevanto

@@ -1,0 +1,107 @@
+#include "acquire/tolerant_reading.h"
+
+#include <algorithm>
+#include <map>
+
+#include "acquire/draw_dating.h"
+#include "acquire/results_text.h"
+#include "acquire/text_tokens.h"
+#include "archive/record_format.h"
+
+// The tolerant reading of a Lotto results page: wheels by name, in any order.
+
+namespace trevanto {
+namespace {
+
+// How far apart the wheels of one draw may stand.
+constexpr std::size_t kWheelGap = 600;
+
+struct WheelFound {
+  int wheel = 0;
+  std::vector<int> numbers;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+std::vector<WheelFound> find_wheels(const TokenizedText& reader) {
+  const auto& tokens = reader.tokens();
+  std::vector<WheelFound> wheels;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const auto name = std::find(kWheelNames.begin(), kWheelNames.end(), reader.upper(i));
+    if (tokens[i].number || name == kWheelNames.end())
+      continue;
+    if (i + kNumbersPerWheel >= tokens.size())
+      continue;
+    WheelFound found{static_cast<int>(name - kWheelNames.begin()), {}, tokens[i].begin, 0};
+    for (std::size_t k = 1; k <= kNumbersPerWheel; ++k) {
+      if (!tokens[i + k].number)
+        break;
+      found.numbers.push_back(tokens[i + k].value);
+    }
+    if (found.numbers.size() != kNumbersPerWheel)
+      continue;
+    const std::size_t last = i + kNumbersPerWheel;
+    // Exactly five: a sixth number on the same line makes the row something else.
+    if (last + 1 < tokens.size() && tokens[last + 1].number &&
+        !has_line_break(reader.separator(last, last + 1))) {
+      continue;
+    }
+    if (!distinct_draw_numbers(found.numbers))
+      continue;
+    found.end = tokens[last].end;
+    wheels.push_back(std::move(found));
+    i = last;
+  }
+  return wheels;
+}
+
+}  // namespace
+
+std::vector<ProposedDraw> read_lotto_tolerantly(std::string_view text, int wheels,
+                                                const DrawCalendar& calendar) {
+  const TokenizedText reader(text);
+  const DrawDating dating(reader);
+  const std::vector<WheelFound> found = find_wheels(reader);
+  std::vector<ProposedDraw> draws;
+  std::size_t previous_end = 0;
+
+  std::map<int, const WheelFound*> group;
+  auto close_group = [&] {
+    if (group.empty())
+      return;
+    const bool complete =
+        std::all_of(kWheelNames.begin(), kWheelNames.begin() + wheels, [&](const auto& name) {
+          const int w = static_cast<int>(&name - kWheelNames.data());
+          return group.count(w) > 0;
+        });
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (const auto& [wheel, wheel_found] : group) {
+      begin = std::min(begin, wheel_found->begin);
+      end = std::max(end, wheel_found->end);
+    }
+    if (complete) {
+      ProposedDraw draw;
+      dating.date_draw(draw, begin, end, previous_end, calendar);
+      for (int w = 0; w < wheels; ++w) {
+        for (int n : group[w]->numbers)
+          draw.numbers.push_back(two_digits(n));
+      }
+      draws.push_back(std::move(draw));
+    }
+    previous_end = end;
+    group.clear();
+  };
+
+  const WheelFound* last = nullptr;
+  for (const WheelFound& wheel : found) {
+    if (group.count(wheel.wheel) > 0 || (last && wheel.begin - last->end > kWheelGap))
+      close_group();
+    group[wheel.wheel] = &wheel;
+    last = &wheel;
+  }
+  close_group();
+  return draws;
+}
+
+}  // namespace trevanto

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trevanto {
+
+// The text with its ASCII letters in capitals and every other byte as it was: the
+// readers compare words with the archive's upper-case names, and a UTF-8 letter such
+// as "ì" must keep its bytes intact.
+inline std::string ascii_upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+}  // namespace trevanto
