@@ -72,8 +72,8 @@ void DrawDating::date_draw(ProposedDraw& draw, std::size_t begin, std::size_t en
     date.reset();
   if (date) {
     draw.date = date;
-    draw.origin = chosen->tied || heads(*chosen, begin) ? DateOrigin::kStated
-                                                        : DateOrigin::kToCheck;
+    draw.origin =
+        chosen->tied || heads(*chosen, begin) ? DateOrigin::kStated : DateOrigin::kToCheck;
     return;
   }
   // Only a weekday or "ieri sera": the calendar's next draw day, as a proposal.
@@ -86,8 +86,9 @@ void DrawDating::date_draw(ProposedDraw& draw, std::size_t begin, std::size_t en
 }
 
 std::vector<DrawDating::FoundDate>::const_iterator DrawDating::first_date_at(std::size_t at) const {
-  return std::lower_bound(dates_.begin(), dates_.end(), at,
-                          [](const FoundDate& date, std::size_t from) { return date.begin < from; });
+  return std::lower_bound(
+      dates_.begin(), dates_.end(), at,
+      [](const FoundDate& date, std::size_t from) { return date.begin < from; });
 }
 
 // The first date after the numbers in the same paragraph.
@@ -125,7 +126,8 @@ bool DrawDating::heads(const FoundDate& date, std::size_t begin) const {
 // the newest stored draw and within a year of it, on a draw day, on the weekday the
 // text names, and on or shortly before the article's own full date when the text
 // holds one. No such year, or two: nothing (the archive may be far behind).
-std::optional<DrawDate> DrawDating::resolve_year(const FoundDate& partial, const DrawCalendar& calendar) const {
+std::optional<DrawDate> DrawDating::resolve_year(const FoundDate& partial,
+                                                 const DrawCalendar& calendar) const {
   const auto newest = calendar.newest();
   if (!newest)
     return std::nullopt;
@@ -233,7 +235,8 @@ void DrawDating::find_dates() {
     found.excluded = announced_otherwise(day.begin);
     found.tied = announced_as_the_draw(day.begin);
     if (i > 0)
-      found.weekday = weekday_before(tokens[i - 1], words_.upper(i - 1), words_.separator(i - 1, i));
+      found.weekday =
+          weekday_before(tokens[i - 1], words_.upper(i - 1), words_.separator(i - 1, i));
     found.doubtful = found.has_year() && found.weekday >= 0 &&
                      weekday_of(found.date) != static_cast<unsigned>(found.weekday);
     dates_.push_back(found);
@@ -275,7 +278,8 @@ bool DrawDating::announced_as_the_draw(std::size_t begin) const {
   return false;
 }
 
-int DrawDating::weekday_before(const Token& word, std::string_view upper, std::string_view separator) {
+int DrawDating::weekday_before(const Token& word, std::string_view upper,
+                               std::string_view separator) {
   if (word.number || has_line_break(separator))
     return -1;
   for (std::size_t d = 0; d < kWeekdays.size(); ++d) {

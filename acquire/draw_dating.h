@@ -27,13 +27,13 @@ class DrawDating {
  private:
   // A date of the text with what is known about it.
   struct FoundDate {
-    DrawDate date;           // the year is 0 when the text gives none ("sabato 13 gennaio")
+    DrawDate date;  // the year is 0 when the text gives none ("sabato 13 gennaio")
     std::size_t begin = 0;
     std::size_t end = 0;
-    int weekday = -1;        // the weekday written just before it, 0 for Sunday
-    bool excluded = false;   // announced as another date than a draw's own
-    bool doubtful = false;   // a weekday before it that does not match
-    bool tied = false;       // introduced by words that name the draw
+    int weekday = -1;       // the weekday written just before it, 0 for Sunday
+    bool excluded = false;  // announced as another date than a draw's own
+    bool doubtful = false;  // a weekday before it that does not match
+    bool tied = false;      // introduced by words that name the draw
     bool has_year() const { return date.year != 0; }
   };
 
@@ -47,7 +47,8 @@ class DrawDating {
   // the newest stored draw and within a year of it, on a draw day, on the weekday the
   // text names, and on or shortly before the article's own full date when the text
   // holds one. No such year, or two: nothing (the archive may be far behind).
-  std::optional<DrawDate> resolve_year(const FoundDate& partial, const DrawCalendar& calendar) const;
+  std::optional<DrawDate> resolve_year(const FoundDate& partial,
+                                       const DrawCalendar& calendar) const;
   // A weekday, "ieri" or "oggi" shortly before the draw.
   bool mentions_a_day(std::size_t start, std::size_t begin) const;
   // The weekday named shortly before the draw, or -1.

@@ -44,14 +44,12 @@ bool joins_label(std::string_view separator) {
   return core.empty() || core == ":" || is_dash(core);
 }
 
-
 enum class Label { kNone, kJolly, kSuperStar };
 
 // A number with its label after it in parentheses: "12 (Jolly)", "45 (Superstar)".
 Label labelled_number(const TokenizedText& reader, std::size_t k) {
   const auto& tokens = reader.tokens();
-  if (k + 1 >= tokens.size() || !tokens[k].number ||
-      trim_blanks(reader.separator(k, k + 1)) != "(")
+  if (k + 1 >= tokens.size() || !tokens[k].number || trim_blanks(reader.separator(k, k + 1)) != "(")
     return Label::kNone;
   if (reader.upper(k + 1) == "JOLLY")
     return Label::kJolly;
@@ -160,7 +158,7 @@ Labels labels_after(const TokenizedText& reader, std::size_t after) {
 }  // namespace
 
 std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text,
-                                                        const DrawCalendar& calendar) {
+                                                         const DrawCalendar& calendar) {
   const TokenizedText reader(text);
   const DrawDating dating(reader);
   const auto& tokens = reader.tokens();

@@ -47,8 +47,8 @@ std::uint16_t u16(std::string_view bytes, std::size_t at) {
 }
 
 std::uint32_t u32(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(u16(bytes, at)) |
-         static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16;
+  return static_cast<std::uint32_t>(u16(bytes, at)) | static_cast<std::uint32_t>(u16(bytes, at + 2))
+                                                          << 16;
 }
 
 std::string inflate_raw(std::string_view data, std::uint32_t size,
@@ -69,16 +69,10 @@ std::string inflate_raw(std::string_view data, std::uint32_t size,
   return out;
 }
 
-}  // namespace
-
-bool looks_like_zip(std::string_view bytes) {
-  return bytes.size() >= 4 && u32(bytes, 0) == kLocalHeader;
-}
-
-std::string read_single_file_from_zip(std::string_view bytes, const std::filesystem::path& file) {
+// Where the end-of-directory record starts: it is last, but for its comment.
+std::size_t end_of_directory(std::string_view bytes, const std::filesystem::path& file) {
   if (bytes.size() < kEndOfDirectorySize)
     not_readable(file, "troppo corto");
-  // The end-of-directory record is last, but for its comment.
   std::size_t end = std::string_view::npos;
   const std::size_t lowest = bytes.size() > kLongestComment + kEndOfDirectorySize
                                  ? bytes.size() - kLongestComment - kEndOfDirectorySize
@@ -91,6 +85,12 @@ std::string read_single_file_from_zip(std::string_view bytes, const std::filesys
   }
   if (end == std::string_view::npos)
     not_readable(file, "manca l'indice dei file");
+  return end;
+}
+
+// Where the directory entry of the one file that is not a folder starts.
+std::size_t single_entry(std::string_view bytes, std::size_t end,
+                         const std::filesystem::path& file) {
   const std::uint16_t entries = u16(bytes, end + kEndEntryCount);
   const std::uint32_t directory = u32(bytes, end + kEndDirectoryStart);
   if (entries == 0)
@@ -103,7 +103,8 @@ std::string read_single_file_from_zip(std::string_view bytes, const std::filesys
     if (at + kCentralHeaderSize > bytes.size() || u32(bytes, at) != kCentralHeader)
       not_readable(file, "indice dei file danneggiato");
     const std::uint16_t name_length = u16(bytes, at + kCentralNameLength);
-    const std::size_t next = at + kCentralHeaderSize + name_length + u16(bytes, at + kCentralExtraLength) +
+    const std::size_t next = at + kCentralHeaderSize + name_length +
+                             u16(bytes, at + kCentralExtraLength) +
                              u16(bytes, at + kCentralCommentLength);
     if (next > bytes.size())
       not_readable(file, "indice dei file danneggiato");
@@ -117,7 +118,17 @@ std::string read_single_file_from_zip(std::string_view bytes, const std::filesys
   }
   if (found == std::string_view::npos)
     not_readable(file, "non contiene alcun file di testo");
+  return found;
+}
 
+}  // namespace
+
+bool looks_like_zip(std::string_view bytes) {
+  return bytes.size() >= 4 && u32(bytes, 0) == kLocalHeader;
+}
+
+std::string read_single_file_from_zip(std::string_view bytes, const std::filesystem::path& file) {
+  const std::size_t found = single_entry(bytes, end_of_directory(bytes, file), file);
   const std::uint16_t method = u16(bytes, found + kCentralMethod);
   const std::uint32_t crc = u32(bytes, found + kCentralCrc);
   const std::uint32_t packed = u32(bytes, found + kCentralPackedSize);
@@ -143,8 +154,8 @@ std::string read_single_file_from_zip(std::string_view bytes, const std::filesys
   } else {
     not_readable(file, "compressione non supportata (" + std::to_string(method) + ")");
   }
-  const auto checked = crc32(0L, reinterpret_cast<const Bytef*>(text.data()),
-                             static_cast<uInt>(text.size()));
+  const auto checked =
+      crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
   if (checked != crc)
     not_readable(file, "il controllo CRC non torna");
   return text;

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
+#include "archive/archive_error.h"
 #include "import/closing_message.h"
 #include "import/delay_rebuild.h"
 #include "import/window_state.h"
-#include "archive/archive_error.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {
@@ -25,8 +25,7 @@ void AfterUpdateActions::run_after_update_actions(WindowState& state, ImportKind
   }
 }
 
-void AfterUpdateActions::after_update_files(WindowState& state,
-                                            const UpdateFilesOutcome& outcome) {
+void AfterUpdateActions::after_update_files(WindowState& state, const UpdateFilesOutcome& outcome) {
   choose_companion(state);
   if (options_.boxes().ELIMINA->isChecked())
     delete_update_files(state, outcome.imported_files);
@@ -86,7 +85,8 @@ void AfterUpdateActions::delete_update_files(const WindowState& state,
     std::filesystem::remove(file, error);
     if (error) {
       throw ArchiveError(
-          "Impossibile eliminare il file \"" + path_text(file) + "\": " + system_reason(error), file);
+          "Impossibile eliminare il file \"" + path_text(file) + "\": " + system_reason(error),
+          file);
     }
   }
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "import/import_host.h"
 #include "app/option_boxes.h"
+#include "import/import_host.h"
 #include "platform/process_control.h"
 
 namespace trevanto {

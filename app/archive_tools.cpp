@@ -1,12 +1,12 @@
 #include "app/archive_tools.h"
 
-#include "import/closing_message.h"
-#include "import/folder_check.h"
-#include "import/history_import.h"
 #include "acquire/zip_text.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/record_format.h"
+#include "import/closing_message.h"
+#include "import/folder_check.h"
+#include "import/history_import.h"
 
 namespace trevanto {
 namespace {
@@ -46,9 +46,9 @@ void ArchiveTools::offer_repair_if_damaged() {
 void ArchiveTools::repair_and_report() {
   const FolderCheckReport repaired =
       check_archive_folder(state_, messages_, FolderCheckRequest{true, {}});
-  messages_.show_message(lines_of(repaired.lines), kCheckTitle,
-                         repaired.problems == 0 ? MessageIcon::kInformation
-                                                : MessageIcon::kExclamation);
+  messages_.show_message(
+      lines_of(repaired.lines), kCheckTitle,
+      repaired.problems == 0 ? MessageIcon::kInformation : MessageIcon::kExclamation);
 }
 
 void ArchiveTools::check_and_offer_repair(const std::string& opening) {
@@ -61,8 +61,9 @@ void ArchiveTools::check_and_offer_repair(const std::string& opening) {
       return;
     }
     if (!report.repairable) {
-      messages_.show_message(lines + "\r\n\r\nQuesti problemi vanno corretti a mano: TREVANTO "
-                                     "non cambia un'estrazione senza sapere quale sia giusta.",
+      messages_.show_message(lines +
+                                 "\r\n\r\nQuesti problemi vanno corretti a mano: TREVANTO "
+                                 "non cambia un'estrazione senza sapere quale sia giusta.",
                              kCheckTitle, MessageIcon::kExclamation);
       return;
     }
@@ -101,9 +102,9 @@ void ArchiveTools::import_official_history(ImportHost& host, const std::filesyst
       text += "\r\n" + described;
     }
   }
-  messages_.show_message(text, kTitle,
-                         report.conflicts.empty() ? MessageIcon::kInformation
-                                                  : MessageIcon::kExclamation);
+  messages_.show_message(
+      text, kTitle,
+      report.conflicts.empty() ? MessageIcon::kInformation : MessageIcon::kExclamation);
 }
 
 }  // namespace trevanto

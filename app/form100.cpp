@@ -4,20 +4,16 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QUrl>
-#include <QGroupBox>
 #include <QProgressBar>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QUrl>
 
-#include "import/dropped_file.h"
-#include "import/clipboard_import.h"
-#include "import/delay_rebuild.h"
-#include "import/folder_recovery.h"
-#include "import/update_import.h"
+#include "acquire/results_text.h"
 #include "app/app_font.h"
 #include "app/elided_label.h"
 #include "app/help_dialog.h"
@@ -26,8 +22,12 @@
 #include "archive/archive_error.h"
 #include "archive/delay_files.h"
 #include "archive/durable_file.h"
-#include "acquire/results_text.h"
 #include "archive/folder_session.h"
+#include "import/clipboard_import.h"
+#include "import/delay_rebuild.h"
+#include "import/dropped_file.h"
+#include "import/folder_recovery.h"
+#include "import/update_import.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "import/window_state.h"
 #include "app/after_update_actions.h"
-#include "app/archive_tools.h"
 #include "app/app_services.h"
+#include "app/archive_tools.h"
 #include "app/option_boxes.h"
 #include "app/progress_box.h"
+#include "import/window_state.h"
 #include "platform/qt/qt_busy_pointer.h"
 
 namespace trevanto {

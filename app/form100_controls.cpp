@@ -49,9 +49,10 @@ QGroupBox* make_caption_frame(QWidget* parent, const char* name, QRect area,
                               const QString& caption) {
   QGroupBox* frame = make_frame(parent, name, area, caption);
   frame->setFlat(true);
-  frame->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0; padding-top: 0; }"
-                                      "QGroupBox::title { subcontrol-origin: padding; "
-                                      "subcontrol-position: top left; left: 8px; top: 0; }"));
+  frame->setStyleSheet(
+      QStringLiteral("QGroupBox { border: none; margin-top: 0; padding-top: 0; }"
+                     "QGroupBox::title { subcontrol-origin: padding; "
+                     "subcontrol-position: top left; left: 8px; top: 0; }"));
   return frame;
 }
 
@@ -89,9 +90,9 @@ ProgressBox make_progress_box(QWidget* parent, const char* bevel_name, QRect bev
   bar->setAlignment(Qt::AlignCenter);
   bar->setTextVisible(true);
   bar->setAccessibleName(description);
-  bar->setStyleSheet(QStringLiteral(
-      "QProgressBar { background: white; border: none; color: black; }"
-      "QProgressBar::chunk { background: rgb(70, 130, 230); }"));
+  bar->setStyleSheet(
+      QStringLiteral("QProgressBar { background: white; border: none; color: black; }"
+                     "QProgressBar::chunk { background: rgb(70, 130, 230); }"));
   return ProgressBox(bar);
 }
 
@@ -117,12 +118,12 @@ void FORM100::create_panels(QWidget* panel) {
 
 void FORM100::create_progress_boxes(QWidget* panel) {
   make_caption_frame(panel, "Frame3D1", twips_rect(360, 960, 6615, 495),
-             QStringLiteral("percentuale di elaborazione dati - attuale"));
+                     QStringLiteral("percentuale di elaborazione dati - attuale"));
   current_box_ = std::make_unique<ProgressBox>(make_progress_box(
       panel, "Panel3D4", twips_rect(195, 1275, 6945, 345), "Picture1",
       twips_rect(240, 1320, 6855, 255), QStringLiteral("percentuale di elaborazione - attuale")));
   make_caption_frame(panel, "Frame3D2", twips_rect(360, 1680, 6615, 495),
-             QStringLiteral("percentuale di elaborazione dati - totale"));
+                     QStringLiteral("percentuale di elaborazione dati - totale"));
   total_box_ = std::make_unique<ProgressBox>(make_progress_box(
       panel, "Panel3D5", twips_rect(195, 1995, 6945, 345), "Picture5",
       twips_rect(240, 2040, 6855, 255), QStringLiteral("percentuale di elaborazione - totale")));
@@ -153,7 +154,7 @@ void FORM100::create_buttons(QWidget* panel) {
                      QStringLiteral("ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO"),
                      update_files_icon());
   make_caption_frame(panel, "Frame3D4", twips_rect(240, 4560, 6975, 495),
-             QStringLiteral("Acquisisci estrazione dai dati presenti in memoria"));
+                     QStringLiteral("Acquisisci estrazione dai dati presenti in memoria"));
   acqtel_ = make_button(panel, "acqtel", twips_rect(120, 4920, 3615, 615), QStringLiteral("LOTTO"),
                         lotto_icon());
   CLIPSUPER_ = make_button(panel, "CLIPSUPER", twips_rect(3720, 4920, 3615, 615),

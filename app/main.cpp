@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <exception>
 #include <filesystem>
 #include <iostream>

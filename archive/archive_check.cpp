@@ -14,7 +14,6 @@
 namespace trevanto {
 namespace {
 
-
 // The value of a two-digit number text, or -1 when it is not two digits.
 int number_at(std::string_view record, int offset) {
   const char a = record[static_cast<std::size_t>(offset)];
@@ -107,9 +106,9 @@ class RecordChecker {
       }
       for (std::size_t j = 0; j < i; ++j) {
         if (numbers[j] == numbers[i]) {
-          report(where_ + " " + name + ": il numero " + two_digits(numbers[i]) +
-                     " compare due volte",
-                 false);
+          report(
+              where_ + " " + name + ": il numero " + two_digits(numbers[i]) + " compare due volte",
+              false);
           return;
         }
       }
@@ -177,8 +176,9 @@ std::string repair_archive(const std::filesystem::path& file, const ArchiveForma
                            const std::string& today) {
   const std::string bytes = read_small_file(file, kLargestArchiveBytes);
   std::vector<RecordView> records = records_of(bytes, format.record_length);
-  const bool dates_readable = std::all_of(records.begin(), records.end(),
-                                          [](const RecordView& record) { return record.key.has_value(); });
+  const bool dates_readable =
+      std::all_of(records.begin(), records.end(),
+                  [](const RecordView& record) { return record.key.has_value(); });
   if (dates_readable) {
     std::stable_sort(records.begin(), records.end(),
                      [](const RecordView& a, const RecordView& b) { return *a.key < *b.key; });

@@ -20,7 +20,8 @@ std::int64_t file_length(const std::filesystem::path& file) {
   const auto status = std::filesystem::status(file, error);
   if (error) {
     throw ArchiveError(
-        "Archivio \"" + path_text(file) + "\" assente o non leggibile: " + system_reason(error), file);
+        "Archivio \"" + path_text(file) + "\" assente o non leggibile: " + system_reason(error),
+        file);
   }
   if (!std::filesystem::is_regular_file(status)) {
     throw ArchiveError("Archivio \"" + path_text(file) + "\" non utilizzabile: " +
@@ -75,10 +76,10 @@ DateKey ArchiveMerge::key_at(std::int64_t index) {
   }
   const auto date = parse_archive_date_text(std::string_view(text, kDateTextLength));
   if (!date) {
-    throw ArchiveError("Archivio \"" + path_text(archive_) + "\" danneggiato: data illeggibile (\"" +
-                           std::string(text, kDateTextLength) + "\") nel record " +
-                           std::to_string(index + 1),
-                       archive_);
+    throw ArchiveError(
+        "Archivio \"" + path_text(archive_) + "\" danneggiato: data illeggibile (\"" +
+            std::string(text, kDateTextLength) + "\") nel record " + std::to_string(index + 1),
+        archive_);
   }
   const DateKey key = date_key(*date);
   keys_read_.emplace(index, key);
@@ -150,8 +151,8 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
 }
 
 ArchiveUndo ArchiveMerge::undo() const {
-  ArchiveUndo undo{path_text(archive_.filename()), record_length_,
-                   record_count_ * record_length_, {}};
+  ArchiveUndo undo{
+      path_text(archive_.filename()), record_length_, record_count_ * record_length_, {}};
   if (needs_rewrite_) {
     for (const auto& record : pending_)
       undo.inserted.push_back(record.key);
@@ -168,7 +169,8 @@ std::optional<std::string> ArchiveMerge::stored_record(DateKey key) {
   }
   if (record_count_ == 0)
     return std::nullopt;
-  const std::int64_t position = key > key_at(record_count_ - 1) ? record_count_ : first_not_older(key);
+  const std::int64_t position =
+      key > key_at(record_count_ - 1) ? record_count_ : first_not_older(key);
   if (position >= record_count_ || key_at(position) != key)
     return std::nullopt;
   std::string record(static_cast<std::size_t>(record_length_), '\0');

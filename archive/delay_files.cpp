@@ -66,8 +66,8 @@ std::vector<WheelDelays> scan_archive(const std::filesystem::path& archive_file,
   std::error_code error;
   const auto length = std::filesystem::file_size(archive_file, error);
   if (error) {
-    throw ArchiveError("Archivio \"" + path_text(archive_file) + "\" assente o non leggibile: " +
-                           system_reason(error),
+    throw ArchiveError("Archivio \"" + path_text(archive_file) +
+                           "\" assente o non leggibile: " + system_reason(error),
                        archive_file);
   }
   if (length % static_cast<std::uintmax_t>(record_length) != 0) {

@@ -11,9 +11,9 @@ FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::millise
   std::error_code error;
   file_ = OsFile::open_or_create(file, error);
   if (!file_.is_open()) {
-    throw ArchiveError("Impossibile creare il file di blocco \"" + path_text(file) +
-                           "\": " + system_reason(error),
-                       file);
+    throw ArchiveError(
+        "Impossibile creare il file di blocco \"" + path_text(file) + "\": " + system_reason(error),
+        file);
   }
   const auto give_up = std::chrono::steady_clock::now() + patience;
   for (;;) {
@@ -29,9 +29,9 @@ FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::millise
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   throw FolderBusyError(std::string(kFolderBusyText) + " nella cartella \"" + path_text(folder) +
-                         "\" (un'altra finestra di TREVANTO o trevanto-cli). Riprovare al "
-                         "termine: nessun archivio è stato modificato.",
-                     folder);
+                            "\" (un'altra finestra di TREVANTO o trevanto-cli). Riprovare al "
+                            "termine: nessun archivio è stato modificato.",
+                        folder);
 }
 
 }  // namespace trevanto

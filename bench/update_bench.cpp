@@ -14,9 +14,9 @@
 #include <iostream>
 #include <string>
 
+#include "bench/bench_fixtures.h"
 #include "import/closing_message.h"
 #include "import/update_import.h"
-#include "bench/bench_fixtures.h"
 
 namespace trevanto::bench {
 namespace {

@@ -1,12 +1,11 @@
 #include "cli/archive_commands.h"
 
-
-#include "import/folder_check.h"
-#include "import/history_import.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/record_format.h"
 #include "cli/cli.h"
+#include "import/folder_check.h"
+#include "import/history_import.h"
 
 namespace trevanto {
 

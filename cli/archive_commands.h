@@ -4,9 +4,9 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/terminal_host.h"
 #include "import/import_host.h"
 #include "import/window_state.h"
-#include "cli/terminal_host.h"
 
 namespace trevanto {
 

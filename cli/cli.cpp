@@ -5,19 +5,19 @@
 #include <iostream>
 #include <iterator>
 
-#include "import/dropped_file.h"
-#include "import/clipboard_import.h"
-#include "import/closing_message.h"
-#include "import/delay_rebuild.h"
 #include "acquire/results_text.h"
-#include "import/update_import.h"
 #include "archive/archive_error.h"
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
-#include "import/folder_recovery.h"
 #include "cli/archive_commands.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
+#include "import/clipboard_import.h"
+#include "import/closing_message.h"
+#include "import/delay_rebuild.h"
+#include "import/dropped_file.h"
+#include "import/folder_recovery.h"
+#include "import/update_import.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {
@@ -119,6 +119,26 @@ bool takes_file(const std::string& command) {
   return takes_text(command) || command == "history";
 }
 
+// Whether the command and its options go together; the error text when they do not.
+std::optional<std::string> check_combination(const Options& options) {
+  if (options.command.empty())
+    return "manca il comando";
+  if (options.command != "update" && options.command != "delays" && options.command != "history" &&
+      options.command != "check" && !takes_text(options.command)) {
+    return "comando sconosciuto: " + options.command;
+  }
+  if (options.command == "history" && !options.text_file)
+    return "history vuole il file dello storico ufficiale (testo o zip)";
+  if (options.date && options.command == "lotto" && date_key(*options.date) < kEarliestDateKey)
+    return "--date: il Lotto ha estrazioni solo dal 07/01/1939";
+  if ((options.repair || options.storico) && options.command != "check")
+    return "--repair e --storico valgono solo per check";
+  if ((options.yes || options.date) && !takes_text(options.command)) {
+    return "--yes e --date valgono solo per lotto e superenalotto";
+  }
+  return std::nullopt;
+}
+
 // Returns an error text when the arguments are wrong; "help" as the command asks for help.
 std::optional<std::string> parse(const std::vector<std::string>& args, Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -179,23 +199,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       return "argomento in più: " + arg;
     }
   }
-  if (options.command.empty())
-    return "manca il comando";
-  if (options.command != "update" && options.command != "delays" &&
-      options.command != "history" && options.command != "check" &&
-      !takes_text(options.command)) {
-    return "comando sconosciuto: " + options.command;
-  }
-  if (options.command == "history" && !options.text_file)
-    return "history vuole il file dello storico ufficiale (testo o zip)";
-  if (options.date && options.command == "lotto" && date_key(*options.date) < kEarliestDateKey)
-    return "--date: il Lotto ha estrazioni solo dal 07/01/1939";
-  if ((options.repair || options.storico) && options.command != "check")
-    return "--repair e --storico valgono solo per check";
-  if ((options.yes || options.date) && !takes_text(options.command)) {
-    return "--yes e --date valgono solo per lotto e superenalotto";
-  }
-  return std::nullopt;
+  return check_combination(options);
 }
 
 // The archive folder line of "config", or the working folder.
@@ -254,8 +258,8 @@ std::string read_limited(std::istream& in, std::size_t limit) {
 
 // lotto and superenalotto: the text of FILE, or of standard input.
 int import_text(const Options& options, const std::filesystem::path& working_folder,
-                std::istream& input, WindowState& state, ImportHost& host,
-                TerminalHost& terminal, std::ostream& out) {
+                std::istream& input, WindowState& state, ImportHost& host, TerminalHost& terminal,
+                std::ostream& out) {
   std::string text;
   const bool from_stdin = !options.text_file || *options.text_file == "-";
   try {
@@ -276,8 +280,7 @@ int import_text(const Options& options, const std::filesystem::path& working_fol
                                            ? acqtel_Click(state, host, source)
                                            : CLIPSUPER_Click(state, host, source);
   terminal.clear_progress();
-  return report.data_message || report.ended_on_error || report.cancelled ? kExitFailed
-                                                                          : kExitDone;
+  return report.data_message || report.ended_on_error || report.cancelled ? kExitFailed : kExitDone;
 }
 
 // update: every update file of the folder, then one line per archive it touched.
@@ -328,8 +331,8 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
   if (options.command == "delays")
     return rebuild_delays(state, terminal, out);
   if (options.command == "history") {
-    return run_history(state, host, terminal,
-                       working_folder / path_from_text(*options.text_file), out);
+    return run_history(state, host, terminal, working_folder / path_from_text(*options.text_file),
+                       out);
   }
   if (options.command == "check") {
     std::optional<std::filesystem::path> storico;

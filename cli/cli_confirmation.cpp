@@ -31,7 +31,8 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
       out_ << "  ";
       for (int k = 0; k < kSuperEnalottoSix; ++k)
         out_ << draw.numbers[static_cast<std::size_t>(k)] << ' ';
-      out_ << " Jolly " << draw.numbers[kJollyIndex] << "  SuperStar " << draw.numbers[kSuperIndex] << '\n';
+      out_ << " Jolly " << draw.numbers[kJollyIndex] << "  SuperStar " << draw.numbers[kSuperIndex]
+           << '\n';
     }
   }
   if (!yes_) {

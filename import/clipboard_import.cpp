@@ -2,12 +2,7 @@
 
 #include <optional>
 
-#include "import/draw_confirmation.h"
-#include "import/draw_conflict.h"
-#include "import/folder_recovery.h"
 #include "acquire/lotto_text.h"
-#include "import/merge_steps.h"
-#include "import/running_import.h"
 #include "acquire/super_enalotto_text.h"
 #include "acquire/tolerant_reading.h"
 #include "archive/archive_error.h"
@@ -18,6 +13,11 @@
 #include "archive/folder_session.h"
 #include "archive/record_format.h"
 #include "archive/stored_records.h"
+#include "import/draw_confirmation.h"
+#include "import/draw_conflict.h"
+#include "import/folder_recovery.h"
+#include "import/merge_steps.h"
+#include "import/running_import.h"
 
 namespace trevanto {
 namespace {
@@ -43,8 +43,7 @@ void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw&
 // Merges the draws and writes the archive once. Throws ArchiveError when the archive
 // cannot take a draw, after storing the draws that came before it.
 void merge_draws(const FolderSession& session, WindowState& state, ImportHost& host,
-                 const Target& target,
-                 const std::vector<TextDraw>& draws, bool& stored) {
+                 const Target& target, const std::vector<TextDraw>& draws, bool& stored) {
   const bool bump_counter = target.kind == ImportKind::kLottoText;
   std::optional<ArchiveMerge> merge;
   std::int64_t added = 0;

@@ -1,8 +1,8 @@
 #include "import/closing_message.h"
 
+#include "archive/archive_error.h"
 #include "import/delay_rebuild.h"
 #include "import/window_state.h"
-#include "archive/archive_error.h"
 
 namespace trevanto {
 
@@ -26,8 +26,8 @@ std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& 
                                            const UpdateFilesOutcome& outcome, bool per_archive) {
   if (kind == ImportKind::kUpdateFiles) {
     if (outcome.files_found == 0) {
-      return "Nessun file di aggiornamento (*.qze) nella cartella \"" +
-             path_text(outcome.folder) + "\".";
+      return "Nessun file di aggiornamento (*.qze) nella cartella \"" + path_text(outcome.folder) +
+             "\".";
     }
     const std::string counts = per_archive ? tally_lines(outcome.tallies) : std::string();
     if (!counters.archivio_aggiornato) {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "import/import_host.h"
 #include "archive/inserisci_estrazione.h"
+#include "import/import_host.h"
 
 namespace trevanto {
 

@@ -1,9 +1,9 @@
 #include "import/delay_rebuild.h"
 
-#include "import/import_host.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/delay_files.h"
+#include "import/import_host.h"
 
 namespace trevanto {
 

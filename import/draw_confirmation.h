@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "import/import_host.h"
 #include "acquire/results_text.h"
 #include "acquire/tolerant_reading.h"
+#include "import/import_host.h"
 
 namespace trevanto {
 

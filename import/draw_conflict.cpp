@@ -42,8 +42,7 @@ bool same_draw(std::string_view stored, std::string_view fresh, bool super_enalo
   return six_of(stored) == six_of(fresh) && stored.substr(extras) == fresh.substr(extras);
 }
 
-void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs,
-                             const Numeri& numeri) {
+void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs, const Numeri& numeri) {
   const auto stored = merge.stored_record(inputs.new_key);
   if (!stored)
     return;
@@ -54,9 +53,8 @@ void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs,
   if (same_draw(*stored, fresh, super_enalotto))
     return;
   throw DrawConflictError(
-      "L'estrazione del " + inputs.day_text + "/" +
-          two_digits(month_of_code(inputs.month_text)) + "/" + inputs.year_text +
-          " è già nell'archivio \"" + path_text(merge.file().filename()) +
+      "L'estrazione del " + inputs.day_text + "/" + two_digits(month_of_code(inputs.month_text)) +
+          "/" + inputs.year_text + " è già nell'archivio \"" + path_text(merge.file().filename()) +
           "\" con numeri diversi.\r\nNumeri della fonte: " + numbers_text(fresh, super_enalotto) +
           "\r\nNumeri dell'archivio: " + numbers_text(*stored, super_enalotto) +
           "\r\nNon è stato cambiato nulla: controllare quale sia giusta.",

@@ -24,7 +24,6 @@ bool same_draw(std::string_view stored, std::string_view fresh, bool super_enalo
 
 // Throws DrawConflictError when `merge` holds the date of the draw described by the
 // merge inputs and `numeri` with other numbers.
-void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs,
-                             const Numeri& numeri);
+void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs, const Numeri& numeri);
 
 }  // namespace trevanto

@@ -63,8 +63,8 @@ void copy_update_file_into(const std::filesystem::path& file,
   if (std::filesystem::equivalent(file, target, error))
     return;
   for (int n = 2; std::filesystem::exists(target, error); ++n) {
-    target = archive_folder /
-             path_from_text(path_text(file.stem()) + "-" + std::to_string(n) + ".qze");
+    target =
+        archive_folder / path_from_text(path_text(file.stem()) + "-" + std::to_string(n) + ".qze");
   }
   std::filesystem::copy_file(file, target, error);
   if (error) {

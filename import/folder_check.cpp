@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "import/delay_rebuild.h"
-#include "import/folder_recovery.h"
-#include "import/history_import.h"
 #include "acquire/official_history.h"
 #include "archive/archive_check.h"
 #include "archive/archive_error.h"
@@ -16,6 +13,9 @@
 #include "archive/folder_session.h"
 #include "archive/record_format.h"
 #include "archive/stored_records.h"
+#include "import/delay_rebuild.h"
+#include "import/folder_recovery.h"
+#include "import/history_import.h"
 
 namespace trevanto {
 namespace {
@@ -72,9 +72,9 @@ void compare_with_history(FolderCheckReport& report, const ArchiveInFolder& lott
       report.lines.push_back(prefix + "manca l'estrazione del " + display_date(draw.date));
       ++report.problems;
     } else if (found->second != record) {
-      report.lines.push_back(prefix + describe_conflict(HistoryConflict{draw.date, found->second,
-                                                                         record},
-                                                        lotto.format.wheels));
+      report.lines.push_back(prefix +
+                             describe_conflict(HistoryConflict{draw.date, found->second, record},
+                                               lotto.format.wheels));
       ++report.problems;
     }
   }
@@ -141,8 +141,10 @@ std::optional<std::string> obvious_archive_damage(const WindowState& state) {
     if (error)
       continue;
     if (length % record != 0) {
-      return "L'archivio \"" + path_text(archive.file) + "\" è danneggiato: l'ultimo record è "
-             "troncato (" + std::to_string(length % record) + " byte in più).";
+      return "L'archivio \"" + path_text(archive.file) +
+             "\" è danneggiato: l'ultimo record è "
+             "troncato (" +
+             std::to_string(length % record) + " byte in più).";
     }
     if (length == 0)
       continue;

@@ -14,9 +14,9 @@ namespace trevanto {
 // report and trevanto-cli print it ("00: nessun problema", "SE: record 2 (…): …").
 struct FolderCheckReport {
   std::vector<std::string> lines;
-  int problems = 0;          // lines that are problems
-  bool repairable = false;   // some of them check --repair mends
-  bool repaired = false;     // an archive was repaired, or the delay files rebuilt
+  int problems = 0;         // lines that are problems
+  bool repairable = false;  // some of them check --repair mends
+  bool repaired = false;    // an archive was repaired, or the delay files rebuilt
 };
 
 struct FolderCheckRequest {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/import_host.h"
 #include "archive/folder_session.h"
+#include "import/import_host.h"
 #include "import/window_state.h"
 
 namespace trevanto {

@@ -2,10 +2,7 @@
 
 #include <unordered_map>
 
-#include "import/folder_recovery.h"
-#include "import/merge_steps.h"
 #include "acquire/official_history.h"
-#include "import/running_import.h"
 #include "acquire/update_file.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
@@ -15,6 +12,9 @@
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
 #include "archive/stored_records.h"
+#include "import/folder_recovery.h"
+#include "import/merge_steps.h"
+#include "import/running_import.h"
 
 namespace trevanto {
 namespace {
@@ -25,11 +25,10 @@ std::unordered_map<DateKey, std::string> stored_records(const std::filesystem::p
                                                         int record_length) {
   StoredRecords records = read_records_by_date(archive, record_length);
   if (records.trailing_bytes != 0) {
-    throw ArchiveError("Archivio \"" + path_text(archive) +
-                           "\" danneggiato: la lunghezza non è un multiplo di " +
-                           std::to_string(record_length) +
-                           " byte (trevanto-cli check --repair può ripararlo)",
-                       archive);
+    throw ArchiveError(
+        "Archivio \"" + path_text(archive) + "\" danneggiato: la lunghezza non è un multiplo di " +
+            std::to_string(record_length) + " byte (trevanto-cli check --repair può ripararlo)",
+        archive);
   }
   return std::move(records.by_date);
 }
@@ -109,8 +108,8 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
       } else if (merge.add(draw.key, record) != ArchiveMerge::Outcome::kAlreadyPresent) {
         ++report.inserted;
       }
-      host.progress.show_total_progress(progress_percent(static_cast<long long>(i + 1),
-                                                         static_cast<long long>(draws.size())));
+      host.progress.show_total_progress(
+          progress_percent(static_cast<long long>(i + 1), static_cast<long long>(draws.size())));
     }
 
     ArchiveTransaction transaction(session);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "import/import_host.h"
-#include "import/window_state.h"
 #include "acquire/official_history.h"
 #include "archive/date_key.h"
+#include "import/import_host.h"
+#include "import/window_state.h"
 
 namespace trevanto {
 

@@ -34,7 +34,7 @@ struct ArchiveTally {
 // What the update-file import did, for the steps after it and its closing message.
 struct UpdateFilesOutcome {
   std::filesystem::path folder;
-  std::size_t files_found = 0;          // update files in the folder when it started
+  std::size_t files_found = 0;              // update files in the folder when it started
   std::vector<std::string> imported_files;  // whose draws all went into an archive
   std::vector<ArchiveTally> tallies;        // archives touched, in the order first touched
 };

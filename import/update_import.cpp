@@ -2,10 +2,6 @@
 
 #include <optional>
 
-#include "import/draw_conflict.h"
-#include "import/merge_steps.h"
-#include "import/folder_recovery.h"
-#include "import/running_import.h"
 #include "acquire/update_file.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
@@ -14,6 +10,10 @@
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
 #include "archive/record_format.h"
+#include "import/draw_conflict.h"
+#include "import/folder_recovery.h"
+#include "import/merge_steps.h"
+#include "import/running_import.h"
 
 namespace trevanto {
 namespace {

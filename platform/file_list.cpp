@@ -51,9 +51,9 @@ void FileList::set_folder(const std::filesystem::path& folder) {
   std::vector<std::string> found;
   std::error_code error;
   auto fail = [&folder](const std::error_code& reason) {
-    throw ArchiveError("Impossibile leggere la cartella \"" + path_text(folder) +
-                           "\": " + system_reason(reason),
-                       folder);
+    throw ArchiveError(
+        "Impossibile leggere la cartella \"" + path_text(folder) + "\": " + system_reason(reason),
+        folder);
   };
   std::filesystem::directory_iterator entries(folder, error);
   if (error)

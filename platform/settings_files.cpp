@@ -36,8 +36,8 @@ std::vector<std::string> read_settings_values(const std::filesystem::path& file)
 #endif
   const std::string& content = raw;
   if (content.find('\0') != std::string::npos) {
-    throw ArchiveError("Il file \"" + path_text(file) + "\" è danneggiato: contiene caratteri nulli",
-                       file);
+    throw ArchiveError(
+        "Il file \"" + path_text(file) + "\" è danneggiato: contiene caratteri nulli", file);
   }
 
   std::vector<std::string> values;

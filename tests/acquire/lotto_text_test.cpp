@@ -136,13 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Pubblicato il 16/01/2024\nI numeri di sabato 13/01\n" + kDraw1,
                   {}},
         LottoCase{"a wheel not drawn yet never borrows later numbers",
-                  "Estrazione del 9 gennaio 2024\n" +
-                      kDraw1.substr(0, kDraw1.find("Nazionale")) +
+                  "Estrazione del 9 gennaio 2024\n" + kDraw1.substr(0, kDraw1.find("Nazionale")) +
                       "Nazionale: X - X - X - X - X\n10eLotto: 1 2 3 4 5 6\nNumero oro: 65\n",
                   {}},
         LottoCase{"a wheel still being updated is no draw",
-                  "Estrazione del 9 gennaio 2024\n" +
-                      kDraw1.substr(0, kDraw1.find("Nazionale")) +
+                  "Estrazione del 9 gennaio 2024\n" + kDraw1.substr(0, kDraw1.find("Nazionale")) +
                       "Nazionale: in aggiornamento\nNumero oro 65 12 3 4 5\n",
                   {}},
         LottoCase{"a fifth number glued to the next wheel's name",

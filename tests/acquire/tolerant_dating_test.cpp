@@ -30,8 +30,8 @@ std::string lotto_13_january_2024() {
       "13GEN2024"
       "37666416107521350150881230235485541136834613418828055816210666682279446985763519745269"
       "562189455973184507103205";
-  const char* names[] = {"Bari",  "Cagliari", "Firenze", "Genova",  "Milano",   "Napoli",
-                         "Palermo", "Roma",   "Torino",  "Venezia", "Nazionale"};
+  const char* names[] = {"Bari",    "Cagliari", "Firenze", "Genova",  "Milano",   "Napoli",
+                         "Palermo", "Roma",     "Torino",  "Venezia", "Nazionale"};
   std::string text;
   for (int w = 0; w < 11; ++w) {
     text += names[w];

@@ -214,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         SuperPage{"labels after their numbers, in drawing order",
                   "Concorso del 27 marzo 2021: 82, 19, 41, 72, 16, 78, 70 (Jolly), 46 (Superstar).",
-                  "27MAR2021" "8219417216787046", DrawDate{27, 3, 2021}},
+                  "27MAR2021"
+                  "8219417216787046",
+                  DrawDate{27, 3, 2021}},
         SuperPage{"the six joined by ed il",
                   "Concorso del 27 marzo 2021: 16, 19, 41, 72, 78 ed il 82. Jolly 70, SuperStar 46",
                   kMar27, DrawDate{27, 3, 2021}},

@@ -3,26 +3,26 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QTextBrowser>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextBrowser>
 #include <functional>
 #include <map>
 #include <set>
 
-#include "import/clipboard_import.h"
 #include "app/after_update_actions.h"
 #include "app/recognised_draws_dialog.h"
 #include "app/twips.h"
+#include "archive/delay_files.h"
+#include "archive/record_format.h"
+#include "archive/rollback_journal.h"
+#include "import/clipboard_import.h"
 #include "platform/qt/qt_process_control.h"
 #include "tests/support/draws.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_folder.h"
-#include "archive/delay_files.h"
-#include "archive/record_format.h"
-#include "archive/rollback_journal.h"
 
 namespace trevanto {
 namespace test {
@@ -263,8 +263,8 @@ class Form100Test : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(setup.window.get()));
     std::map<QString, std::unique_ptr<QSignalSpy>> spies;
     for (const char* name : {"acq", "acqtel", "CLIPSUPER", "CMD_DIRELAB"})
-      spies[name] = std::make_unique<QSignalSpy>(setup.control<QPushButton>(name),
-                                                  &QPushButton::clicked);
+      spies[name] =
+          std::make_unique<QSignalSpy>(setup.control<QPushButton>(name), &QPushButton::clicked);
     auto* focused = setup.control<QPushButton>(button.toLatin1().constData());
     focused->setFocus();
     QTest::keyClick(focused, Qt::Key_Return);
@@ -432,7 +432,16 @@ class Form100Test : public QObject {
     const bool gone = config.contains("sparita");
     QCOMPARE(setup.messages.shown.size(), std::size_t{gone ? 1u : 0u});
     if (gone) {
-      QVERIFY(setup.messages.shown[0].text.find("non è disponibile") != std::string::npos);
+      const std::string gone_folder =
+          path_text(setup.working.path() / path_from_text(setup.archives.string() + "/sparita"));
+      QCOMPARE(QString::fromStdString(setup.messages.shown[0].text),
+               QString::fromStdString(
+                   "La cartella degli archivi \"" + gone_folder +
+                   "\" non è disponibile (un disco scollegato o una cartella di rete?).\r\n\r\n"
+                   "Per ora si usa la cartella di lavoro \"" +
+                   path_text(setup.working.path()) +
+                   "\". La cartella memorizzata resta nelle impostazioni finché non se ne "
+                   "sceglie un'altra con il pulsante \"...\"."));
       window.close();
       QCOMPARE(setup.working.read("config"), with_folder(config, setup.archives));
       return;
@@ -609,9 +618,9 @@ class Form100Test : public QObject {
         (std::filesystem::path(TREVANTO_TEST_DATA) / "history" / "storico.zip").string();
     setup.window->import_official_history();
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
-    QVERIFY2(setup.messages.shown[0].text.find("00: 8 inserite, 0 già presenti") !=
-                 std::string::npos,
-             setup.messages.shown[0].text.c_str());
+    QVERIFY2(
+        setup.messages.shown[0].text.find("00: 8 inserite, 0 già presenti") != std::string::npos,
+        setup.messages.shown[0].text.c_str());
   }
 
   void dropped_results_pages_go_to_their_game() {
@@ -667,13 +676,17 @@ class Form100Test : public QObject {
     // What a power cut during an append leaves.
     mark_delay_files_stale(setup.archives);
     test::write_file(setup.archives / "00", stored + "07GEN20");
-    write_journal(setup.archives,
-                  Journal{{ArchiveUndo{"00", 119, static_cast<std::int64_t>(stored.size()), {}}},
-                          {}});
+    write_journal(
+        setup.archives,
+        Journal{{ArchiveUndo{"00", 119, static_cast<std::int64_t>(stored.size()), {}}}, {}});
     setup.load();
     QCOMPARE(test::read_file(setup.archives / "00"), stored);
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
-    QVERIFY(setup.messages.shown[0].text.find("interrotto") != std::string::npos);
+    QCOMPARE(QString::fromStdString(setup.messages.shown[0].text),
+             QString::fromStdString(
+                 "Un aggiornamento interrotto (chiusura improvvisa o mancanza di corrente) è "
+                 "stato annullato: gli archivi della cartella \"" +
+                 path_text(setup.archives) + "\" sono tornati com'erano prima di quel file."));
     // The delay files it may have left stale are rebuilt.
     QVERIFY(std::filesystem::exists(setup.archives / "0"));
   }
@@ -1031,7 +1044,8 @@ class Form100Test : public QObject {
     insert->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.confirmed().size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(display_date(dialog.confirmed()[0].date)), QString("16/01/2016"));
+    QCOMPARE(QString::fromStdString(display_date(dialog.confirmed()[0].date)),
+             QString("16/01/2016"));
     QCOMPARE(string_list(dialog.confirmed()[0].numbers), string_list(numbers));
   }
 

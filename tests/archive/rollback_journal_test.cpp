@@ -31,9 +31,10 @@ std::string super(const DrawDate& date, int seed) {
 TEST(RollbackJournal, TakesBackAppendsInsertionsAndTheCounter) {
   test::TempFolder folder;
   const std::string old_se = super({2, 1, 2024}, 1) + super({9, 1, 2024}, 2);
-  const Journal journal{{ArchiveUndo{"SE", kSuperEnalottoRecordLength,
-                                     static_cast<std::int64_t>(old_se.size()), {20240104}}},
-                        CounterUndo{"14", " 41\r\n"}};
+  const Journal journal{
+      {ArchiveUndo{
+          "SE", kSuperEnalottoRecordLength, static_cast<std::int64_t>(old_se.size()), {20240104}}},
+      CounterUndo{"14", " 41\r\n"}};
   // Before the rename, after it: both end as the old archive.
   for (const std::string& now :
        {old_se, super({2, 1, 2024}, 1) + super({4, 1, 2024}, 3) + super({9, 1, 2024}, 2)}) {
@@ -45,9 +46,11 @@ TEST(RollbackJournal, TakesBackAppendsInsertionsAndTheCounter) {
   }
   // A torn append is cut back.
   folder.write("SE", old_se + super({11, 1, 2024}, 4).substr(0, 7));
-  roll_back(folder.path(), Journal{{ArchiveUndo{"SE", kSuperEnalottoRecordLength,
-                                                static_cast<std::int64_t>(old_se.size()), {}}},
-                                   {}});
+  roll_back(
+      folder.path(),
+      Journal{{ArchiveUndo{
+                  "SE", kSuperEnalottoRecordLength, static_cast<std::int64_t>(old_se.size()), {}}},
+              {}});
   EXPECT_EQ(folder.read("SE"), old_se);
   // A file the journal cannot explain is refused, not guessed at.
   folder.write("SE", old_se.substr(0, 25));

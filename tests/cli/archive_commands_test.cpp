@@ -86,7 +86,8 @@ TEST_F(OfficialHistory, ADrawStoredWithOtherNumbersIsListedAndNeverOverwritten) 
   EXPECT_EQ(result.status, kExitFailed);
   EXPECT_NE(result.err.find("07/01/1939 BARI: archivio"), std::string::npos) << result.err;
   // The gaps are filled all the same; the differing draw stays as it was.
-  EXPECT_EQ(folder.read("00").substr(0, kLottoRecordLength11), stored.substr(0, kLottoRecordLength11));
+  EXPECT_EQ(folder.read("00").substr(0, kLottoRecordLength11),
+            stored.substr(0, kLottoRecordLength11));
   EXPECT_EQ(folder.read("00").size(), records.size() * kLottoRecordLength11);
 }
 
@@ -149,14 +150,15 @@ std::string super_record(const char* date, const char* numbers) {
 
 struct DamagedArchive {
   const char* shows;
-  const char* name;               // "00" or "SE"
+  const char* name;  // "00" or "SE"
   std::string (*damage)(const std::vector<std::string>& records);
-  const char* problem;            // expected in the check's output
+  const char* problem;  // expected in the check's output
   bool repairable;
 };
 
 std::vector<std::string> se_records() {
-  return {super_record("02GEN2024", "0102030405060708"), super_record("04GEN2024", "1112131415161718"),
+  return {super_record("02GEN2024", "0102030405060708"),
+          super_record("04GEN2024", "1112131415161718"),
           super_record("05GEN2024", "2122232425262728")};
 }
 
@@ -195,11 +197,10 @@ TEST_P(Check, FindsTheDamageAndRepairsOnlyWhatCanBeRepaired) {
 INSTANTIATE_TEST_SUITE_P(
     Archives, Check,
     ::testing::Values(
-        DamagedArchive{"a torn last record", "00",
-                       [](const std::vector<std::string>& r) {
-                         return joined(r) + r.back().substr(0, 50);
-                       },
-                       "50 byte in più alla fine", true},
+        DamagedArchive{
+            "a torn last record", "00",
+            [](const std::vector<std::string>& r) { return joined(r) + r.back().substr(0, 50); },
+            "50 byte in più alla fine", true},
         DamagedArchive{"two records swapped", "00",
                        [](const std::vector<std::string>& r) {
                          auto s = r;

@@ -134,9 +134,9 @@ TEST_F(CliUpdate, StandardInputIsReadNoFurtherThanTheLargestText) {
   EndlessZeros zeros;
   std::istream endless(&zeros);
   std::ostringstream out, err;
-  EXPECT_EQ(run_cli({"--folder", archives.string(), "lotto"}, working.path(), endless, out, err,
-                    false),
-            kExitFailed);
+  EXPECT_EQ(
+      run_cli({"--folder", archives.string(), "lotto"}, working.path(), endless, out, err, false),
+      kExitFailed);
   EXPECT_EQ(err.str().rfind("trevanto-cli: ATTENZIONE, i dati presenti in memoria", 0), 0u);
 }
 
@@ -145,11 +145,14 @@ TEST_F(CliUpdate, FilesThatCannotBeReadAreNamedWithAnItalianReason) {
   const CliRun folder_as_text =
       run({"--folder", archives.string(), "lotto", "pagina.txt"}, working.path());
   EXPECT_EQ(folder_as_text.status, kExitFailed);
-  EXPECT_NE(folder_as_text.err.find("pagina.txt\": è una cartella"), std::string::npos)
-      << folder_as_text.err;
+  EXPECT_EQ(folder_as_text.err, "trevanto-cli: Impossibile leggere il file \"" +
+                                    path_text(working / "pagina.txt") +
+                                    "\": è una cartella, non un file\n");
 
-  const CliRun nowhere = run({"--folder", (working / "nowhere").string(), "update"}, working.path());
-  EXPECT_NE(nowhere.err.find("file o cartella inesistente"), std::string::npos) << nowhere.err;
+  const CliRun nowhere =
+      run({"--folder", (working / "nowhere").string(), "update"}, working.path());
+  EXPECT_EQ(nowhere.err, "trevanto-cli: Impossibile leggere la cartella \"" +
+                             path_text(working / "nowhere") + "\": file o cartella inesistente\n");
 }
 
 TEST(Cli, FoldersAndFilesNamedWithAccentsOrOtherAlphabets) {
@@ -219,9 +222,9 @@ TEST_F(CliUpdate, OneDateIsNeverGivenToTwoDraws) {
   const std::string two_undated =
       "Combinazione: 10, 20, 30, 40, 50, 60 Jolly 7 SuperStar 8\n\n"
       "Altra combinazione: 11, 21, 31, 41, 51, 61 Jolly 9 SuperStar 3\n";
-  const CliRun refused = run({"--folder", archives.string(), "superenalotto", "--yes", "--date",
-                              "4/1/2024"},
-                             working.path(), two_undated);
+  const CliRun refused =
+      run({"--folder", archives.string(), "superenalotto", "--yes", "--date", "4/1/2024"},
+          working.path(), two_undated);
   EXPECT_EQ(refused.status, kExitFailed);
   EXPECT_NE(refused.out.find("--date vale per una sola estrazione"), std::string::npos)
       << refused.out;
@@ -254,8 +257,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
     EXPECT_NE(synopsis.find(option), std::string::npos) << option;
   const CliRun version = run({"--version"}, working.path());
   EXPECT_EQ(version.status, kExitDone);
-  EXPECT_EQ(version.out, std::string("trevanto-cli (TREVANTO ESTRAZIONI 32) ") + TREVANTO_VERSION +
-                             "\n");
+  EXPECT_EQ(version.out,
+            std::string("trevanto-cli (TREVANTO ESTRAZIONI 32) ") + TREVANTO_VERSION + "\n");
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ void prepare(const Scenario& scenario, const fs::path& folder) {
   }
   test::write_file(folder / "00", lotto);
   test::write_file(folder / "SE", super);
-  test::write_file(folder / "14", " " + std::to_string(lotto.size() / kLottoRecordLength11) + "\r\n");
+  test::write_file(folder / "14",
+                   " " + std::to_string(lotto.size() / kLottoRecordLength11) + "\r\n");
   test::write_file(folder / "0", "stale\n");
   for (std::size_t f = 0; f < scenario.files.size(); ++f) {
     std::string bytes;
@@ -226,10 +227,9 @@ TEST_P(CrashSafety, AKilledImportThenOneNormalRunEndsAsOneUninterruptedImport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Imports, CrashSafety,
-    ::testing::Values(
-        Scenario{"append of three draws", {{2, 1, 0}}},
-        Scenario{"insertion of three older draws", {{40, 25, 10}}},
-        Scenario{"several update files", {{30, 20}, {3, 2}, {1, 0, 20}}}),
+    ::testing::Values(Scenario{"append of three draws", {{2, 1, 0}}},
+                      Scenario{"insertion of three older draws", {{40, 25, 10}}},
+                      Scenario{"several update files", {{30, 20}, {3, 2}, {1, 0, 20}}}),
     test::CaseName());
 
 }  // namespace

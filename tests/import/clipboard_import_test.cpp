@@ -1,10 +1,12 @@
 #include "import/clipboard_import.h"
 
+#include "acquire/results_text.h"
 #include "import/draw_confirmation.h"
 #include "import/draw_conflict.h"
-#include "acquire/results_text.h"
 
 #include <gtest/gtest.h>
+
+#include "archive/archive_error.h"
 
 #include "archive/record_format.h"
 #include "tests/support/draws.h"
@@ -120,11 +122,15 @@ TEST_F(ClipboardImport, ADateStoredWithOtherNumbersIsSaidAndNothingChanges) {
   EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
   EXPECT_EQ(folder.read("14"), " 7\r\n");
   ASSERT_EQ(messages().size(), 2u);
-  EXPECT_EQ(messages()[1].text.rfind("L'estrazione del 04/01/2024 è già nell'archivio \"00\" con "
-                                     "numeri diversi.",
-                                     0),
-            0u)
-      << messages()[1].text;
+  EXPECT_EQ(messages()[1].text,
+            "L'estrazione del 04/01/2024 è già nell'archivio \"00\" con numeri diversi.\r\n"
+            "Numeri della fonte: 64 81 08 25 42 | 77 04 21 38 55 | 90 17 34 51 68 | 13 30 47 64 81 "
+            "| 26 43 60 77 04 | 39 56 73 90 17 | 52 69 86 13 30 | 65 82 09 26 43 | 78 05 22 39 56 "
+            "| 01 18 35 52 69 | 14 31 48 65 82\r\n"
+            "Numeri dell'archivio: 15 32 49 66 83 | 28 45 62 79 06 | 41 58 75 02 19 | 54 71 88 15 "
+            "32 | 67 84 11 28 45 | 80 07 24 41 58 | 03 20 37 54 71 | 16 33 50 67 84 | 29 46 63 80 "
+            "07 | 42 59 76 03 20 | 55 72 89 16 33\r\n"
+            "Non è stato cambiato nulla: controllare quale sia giusta.");
 }
 
 TEST(SameDraw, SuperEnalottoSixAsASetTheRestExactly) {
@@ -132,11 +138,21 @@ TEST(SameDraw, SuperEnalottoSixAsASetTheRestExactly) {
     const char* fresh;
     bool same;
   };
-  const std::string stored = "02GEN2024" "0512334760887109";
-  for (const Case& c : {Case{"02GEN2024" "8805604733120971", false},  // Jolly/SuperStar swapped
-                        Case{"02GEN2024" "8860473312057109", true},   // drawing order
-                        Case{"02GEN2024" "0512334760887110", false},
-                        Case{"02GEN2024" "0512334760897109", false}}) {
+  const std::string stored =
+      "02GEN2024"
+      "0512334760887109";
+  for (const Case& c : {Case{"02GEN2024"
+                             "8805604733120971",
+                             false},  // Jolly/SuperStar swapped
+                        Case{"02GEN2024"
+                             "8860473312057109",
+                             true},  // drawing order
+                        Case{"02GEN2024"
+                             "0512334760887110",
+                             false},
+                        Case{"02GEN2024"
+                             "0512334760897109",
+                             false}}) {
     EXPECT_EQ(same_draw(stored, c.fresh, true), c.same) << c.fresh;
   }
   // A Lotto wheel's five count in their order.

@@ -33,7 +33,8 @@ TEST_P(DroppedFiles, GoToTheImportThatReadsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DroppedFiles,
     testing::Values(
-        DroppedCase{"an update file by its extension", "ultime.qze", "anything", DroppedKind::kUpdateFile},
+        DroppedCase{"an update file by its extension", "ultime.qze", "anything",
+                    DroppedKind::kUpdateFile},
         DroppedCase{"an update file in capitals", "ULTIME.QZE", "", DroppedKind::kUpdateFile},
         DroppedCase{"the official history as text", "storico.txt",
                     "1939/01/07\tBA\t58\t22\t47\t49\t69\n", DroppedKind::kOfficialHistory},

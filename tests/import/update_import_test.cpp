@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/archive_error.h"
+
 #include <thread>
 
 #include "archive/delay_files.h"
@@ -168,9 +170,8 @@ TEST_F(UpdateImport, NothingNewEndsSilentlyEvenAfterAnEarlierImportStoredDraws) 
   state.counters.archivio_aggiornato = true;
   const ImportReport report = import();
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0].text,
-            "Nessun file di aggiornamento (*.qze) nella cartella \"" + path_text(folder.path()) +
-                "\".");
+  EXPECT_EQ(messages()[0].text, "Nessun file di aggiornamento (*.qze) nella cartella \"" +
+                                    path_text(folder.path()) + "\".");
   EXPECT_TRUE(report.tallies.empty());
 }
 
@@ -242,7 +243,8 @@ TEST_F(UpdateImport, SeesTheFolderAsItIsWhenItStarts) {
   host.fake.messages.clear();
   EXPECT_FALSE(acq_Click(state, host.host).ended_on_error);
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0].text.rfind("Nessun file di aggiornamento", 0), 0u);
+  EXPECT_EQ(messages()[0].text, "Nessun file di aggiornamento (*.qze) nella cartella \"" +
+                                    path_text(folder.path()) + "\".");
 }
 
 TEST_F(UpdateImport, DoesNotStartWhileAnotherImportRuns) {
@@ -314,7 +316,8 @@ TEST_F(UpdateImport, ACounterAtItsLargestValueIsRefusedNotWrapped) {
   folder.write("14", " 9223372036854775807\r\n");
   folder.write("a.qze", update(kNew1, kNew1, 5));
   EXPECT_TRUE(import().ended_on_error);
-  EXPECT_NE(messages().at(1).text.find("valore più alto"), std::string::npos);
+  EXPECT_EQ(messages().at(1).text, "Il contatore delle estrazioni \"" + path_text(folder / "14") +
+                                       "\" ha raggiunto il valore più alto che può contenere");
   EXPECT_EQ(folder.read("00"), stored_00);
   EXPECT_EQ(folder.read("14"), " 9223372036854775807\r\n");
 }
@@ -328,8 +331,8 @@ TEST_F(UpdateImport, ATemporaryNameThatIsALinkIsNeverFollowed) {
   folder.write("a.qze", update(kMiddle, kMiddle, 6));
   EXPECT_FALSE(import().ended_on_error);
   EXPECT_EQ(folder.read("elsewhere"), "precious");
-  EXPECT_EQ(folder.read("00"), lotto(kOld1, 1) + lotto(kOld2, 2) + lotto(kMiddle, 6) +
-                                   lotto(kOld3, 3));
+  EXPECT_EQ(folder.read("00"),
+            lotto(kOld1, 1) + lotto(kOld2, 2) + lotto(kMiddle, 6) + lotto(kOld3, 3));
 }
 
 TEST_F(UpdateImport, DelayFilesThatCannotBeWrittenAreNoSuccessAndAreRebuiltNextTime) {
@@ -354,15 +357,19 @@ TEST_F(UpdateImport, AnInterruptedFileIsTakenBackBeforeTheNextImport) {
   const std::string stored = stored_00;
   folder.write("00", stored + lotto(kNew1, 5).substr(0, 50));
   folder.write("14", " 42\r\n");
-  write_journal(folder.path(),
-                Journal{{ArchiveUndo{"00", kLottoRecordLength11,
-                                     static_cast<std::int64_t>(stored.size()), {}}},
-                        CounterUndo{"14", " 41\r\n"}});
+  write_journal(
+      folder.path(),
+      Journal{
+          {ArchiveUndo{"00", kLottoRecordLength11, static_cast<std::int64_t>(stored.size()), {}}},
+          CounterUndo{"14", " 41\r\n"}});
   folder.write("a.qze", update(kNew1, kNone, 5));
   const ImportReport report = import();
   EXPECT_FALSE(report.ended_on_error);
   ASSERT_FALSE(messages().empty());
-  EXPECT_NE(messages()[0].text.find("interrotto"), std::string::npos) << messages()[0].text;
+  EXPECT_EQ(messages()[0].text,
+            "Un aggiornamento interrotto (chiusura improvvisa o mancanza di corrente) è stato "
+            "annullato: gli archivi della cartella \"" +
+                path_text(folder.path()) + "\" sono tornati com'erano prima di quel file.");
   EXPECT_EQ(folder.read("00"), stored + lotto(kNew1, 5));
   EXPECT_EQ(folder.read("14"), " 42\r\n");
   EXPECT_FALSE(folder.exists(kJournalFileName));

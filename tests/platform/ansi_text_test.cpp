@@ -10,10 +10,8 @@ TEST(AnsiText, ItalianTextGoesToWindows1252AndBack) {
     std::string utf8;
     std::string ansi;
   };
-  for (const Case& c : {Case{"C:\\Lotto", "C:\\Lotto"},
-                        Case{"Estrazioni più", "Estrazioni pi\xF9"},
-                        Case{"Città – € 5", "Citt\xE0 \x96 \x80 5"},
-                        Case{"Perché", "Perch\xE9"}}) {
+  for (const Case& c : {Case{"C:\\Lotto", "C:\\Lotto"}, Case{"Estrazioni più", "Estrazioni pi\xF9"},
+                        Case{"Città – € 5", "Citt\xE0 \x96 \x80 5"}, Case{"Perché", "Perch\xE9"}}) {
     EXPECT_EQ(utf8_to_windows_1252(c.utf8), c.ansi) << c.utf8;
     EXPECT_EQ(windows_1252_to_utf8(c.ansi), c.utf8) << c.utf8;
   }

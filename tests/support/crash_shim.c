@@ -50,8 +50,12 @@ static int crash_here(int is_write) {
 
 /* The next definition of a libc function; the union keeps ISO C's rule that an object
  * pointer is never cast to a function pointer. */
-#define NEXT(name) \
-  (((union { void* object; __typeof__(&name) function; }){dlsym(RTLD_NEXT, #name)}).function)
+#define NEXT(name)               \
+  (((union {                     \
+     void* object;               \
+     __typeof__(&name) function; \
+   }){dlsym(RTLD_NEXT, #name)})  \
+       .function)
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   if (fd > 2 && crash_here(1)) {

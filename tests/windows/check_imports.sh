@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every program shipped for Windows must start on a bare Windows: it may import only
+# the system's own DLLs. Wine has more (zlib1.dll, for one), so the Wine suite cannot
+# see a missing DLL; the import tables can.
+#   check_imports.sh PROGRAM.exe...
+set -euo pipefail
+
+# DLLs that every Windows from 7 on has in its system folder.
+allowed=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d3d11.dll d3d9.dll
+ dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll mpr.dll
+ netapi32.dll ole32.dll oleaut32.dll opengl32.dll secur32.dll setupapi.dll shell32.dll
+ shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winhttp.dll winmm.dll
+ ws2_32.dll wtsapi32.dll ntdll.dll "
+
+status=0
+for program in "$@"; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
+  if [ -z "$imports" ]; then
+    echo "check_imports: $program: nessuna tabella delle importazioni letta" >&2
+    status=1
+    continue
+  fi
+  for dll in $imports; do
+    lower=$(echo "$dll" | tr 'A-Z' 'a-z')
+    case "$allowed" in
+      *" $lower "*) ;;
+      *)
+        echo "check_imports: $program importa $dll, che Windows non ha" >&2
+        status=1
+        ;;
+    esac
+  done
+done
+exit $status
