@@ -6,8 +6,14 @@
 namespace trevanto {
 
 QFont window_font(int pixel_size) {
+#ifdef _WIN32
+  // The system's dialog font: the TrueType heir of MS Sans Serif, with the metrics the
+  // window was drawn for (the bitmap original does not scale).
+  static const QStringList kPreferred = {"Microsoft Sans Serif", "Tahoma", "Arial"};
+#else
   static const QStringList kPreferred = {
       "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial", "DejaVu Sans"};
+#endif
   const QStringList installed = QFontDatabase::families();
   QFont font;
   for (const QString& family : kPreferred) {

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -20,17 +22,48 @@
 
 namespace {
 
-// The program keeps "cau" and "config" in the folder it is started in. Started from the
-// desktop menu (--desktop) that would be the home folder: it gets a folder of its own
-// under the user's data folder instead.
-std::filesystem::path working_folder(const QStringList& arguments) {
-  if (!arguments.contains(QStringLiteral("--desktop")))
-    return std::filesystem::current_path();
+// A folder of the program's own for "cau" and "config", under the user's data folder:
+// ~/.local/share/trevanto, or %APPDATA%\TREVANTO on Windows.
+std::filesystem::path own_settings_folder() {
+#ifdef _WIN32
+  const QString folder = qEnvironmentVariable("APPDATA") + QStringLiteral("/TREVANTO");
+#else
   const QString folder =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/trevanto";
+#endif
   QDir().mkpath(folder);
   QDir::setCurrent(folder);
-  return std::filesystem::path(folder.toStdU16String());
+  return std::filesystem::path(QDir::toNativeSeparators(folder).toStdU16String());
+}
+
+// Installed by the Windows installer (its uninstaller beside the program), or in a
+// folder the user cannot write to such as Program Files.
+bool installed_on_windows() {
+#ifdef _WIN32
+  const QString folder = QCoreApplication::applicationDirPath();
+  return QFile::exists(folder + QStringLiteral("/uninstall.exe")) ||
+         !QFileInfo(folder).isWritable();
+#else
+  return false;
+#endif
+}
+
+// The program keeps "cau" and "config" in the folder it is started in, as the other
+// programs of the family expect. Started from the desktop menu (--desktop), or
+// installed on Windows where it cannot write beside itself, it keeps them in a folder
+// of its own instead.
+std::filesystem::path working_folder(const QStringList& arguments) {
+  if (arguments.contains(QStringLiteral("--desktop")) || installed_on_windows())
+    return own_settings_folder();
+  return std::filesystem::current_path();
+}
+
+// Qt's own Italian texts: inside the program on Windows, Debian's package elsewhere.
+QString qt_translations_folder() {
+  const QString inside = QStringLiteral(":/i18n");
+  if (QFile::exists(inside + QStringLiteral("/qtbase_it.qm")))
+    return inside;
+  return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 }  // namespace
@@ -50,7 +83,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   QTranslator qt_italian;
   if (qt_italian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                      qt_translations_folder())) {
     QApplication::installTranslator(&qt_italian);
   }
 

@@ -7,11 +7,15 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Aggiorna gli archivi delle estrazioni del Lotto e del SuperEnalotto")
 
 if(WIN32)
-  # The Windows build is trevanto-cli alone, in a zip with its Italian read-me.
+  # The portable zip: both programs (the window when Qt for Windows was there) and the
+  # Italian read-me. scripts/build-windows also makes the installer from the same files.
   install(TARGETS trevanto-cli RUNTIME DESTINATION .)
+  if(TARGET trevanto)
+    install(TARGETS trevanto RUNTIME DESTINATION .)
+  endif()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/LEGGIMI.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME "trevanto-cli-${PROJECT_VERSION}-windows-x64")
+  set(CPACK_PACKAGE_FILE_NAME "trevanto-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   include(GNUInstallDirs)
