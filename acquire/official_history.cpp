@@ -1,5 +1,6 @@
 #include "acquire/official_history.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "acquire/zip_text.h"
@@ -85,6 +86,11 @@ std::vector<HistoryDraw> read_official_history(std::string_view text,
       if (!read_int(field, value) || value < 1 || value > kHighestNumber)
         bad_line(file, number, line, "numero fuori dall'intervallo 1-90");
       numbers[static_cast<std::size_t>(k)] = value;
+    }
+    // What the archive check calls damage is never stored.
+    for (auto at = numbers.begin() + 1; at != numbers.end(); ++at) {
+      if (std::find(numbers.begin(), at, *at) != at)
+        bad_line(file, number, line, "numero ripetuto nella stessa ruota");
     }
 
     const DateKey key = date_key(date);

@@ -22,10 +22,6 @@ std::string lines_of(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void ArchiveTools::verify_archives() {
-  check_and_offer_repair("");
-}
-
 void ArchiveTools::offer_repair_if_damaged() {
   if (state_.archive_folder.empty())
     return;
@@ -51,10 +47,10 @@ void ArchiveTools::repair_and_report() {
       repaired.problems == 0 ? MessageIcon::kInformation : MessageIcon::kExclamation);
 }
 
-void ArchiveTools::check_and_offer_repair(const std::string& opening) {
+void ArchiveTools::verify_archives() {
   try {
     const FolderCheckReport report = check_archive_folder(state_, messages_, {});
-    const std::string lines = opening + lines_of(report.lines);
+    const std::string lines = lines_of(report.lines);
     if (report.problems == 0) {
       messages_.show_message("Gli archivi sono in ordine.\r\n\r\n" + lines, kCheckTitle,
                              MessageIcon::kInformation);

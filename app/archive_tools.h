@@ -25,7 +25,6 @@ class ArchiveTools {
   void offer_repair_if_damaged();
 
  private:
-  void check_and_offer_repair(const std::string& opening);
   // Repairs what can be repaired and shows what the check then finds.
   void repair_and_report();
 

@@ -19,7 +19,6 @@ class FolderSession {
                          std::chrono::milliseconds patience = kDefaultLockPatience);
 
   const std::filesystem::path& folder() const { return folder_; }
-  Recovery recovery() const { return recovery_; }
   // The one line that tells the user what the rollback did; empty when there was none.
   std::string recovery_text() const;
 

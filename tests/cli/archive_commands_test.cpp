@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadHistory{"a date out of order",
                    [](std::string t) { return t + "1940/01/01\tBA\t1\t2\t3\t4\t5\r\n"; },
                    "data fuori ordine"},
+        BadHistory{
+            "a number twice in a wheel",
+            [](std::string t) { return replace_first(t, "\t49\t69", "\t49\t49"); },
+            "non valida (numero ripetuto nella stessa ruota): \"1939/01/07 BA 58 22 47 49 49\""},
         BadHistory{"four numbers",
                    [](std::string t) { return replace_first(t, "\t49\t69", "\t49"); }, "Riga 1 "},
         BadHistory{"a damaged zip",
