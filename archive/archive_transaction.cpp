@@ -31,6 +31,7 @@ void ArchiveTransaction::commit() {
   if (counter_)
     journal.counter = CounterUndo{path_text(counter_->file.filename()), counter_->old_content};
 
+  const bool marked_before = delay_files_marked_stale(folder_);
   if (touches_lotto_)
     mark_delay_files_stale(folder_);
   write_journal(folder_, journal);
@@ -47,6 +48,9 @@ void ArchiveTransaction::commit() {
     try {
       roll_back(folder_, journal);
       remove_file(folder_ / kJournalFileName, Flush::kToDisk);
+      // Nothing changed, so the delay files still follow the archive.
+      if (touches_lotto_ && !marked_before)
+        remove_file(folder_ / kStaleDelaysFileName, Flush::kToDisk);
     } catch (const std::exception&) {
     }
     throw;

@@ -12,6 +12,9 @@
 namespace trevanto {
 namespace {
 
+// 90 entries of at most a few digits each.
+constexpr std::size_t kLargestDelayFile = 90 * 8;
+
 constexpr int kNotSeen = -1;
 // Records read per step backwards: a real archive needs a few hundred in all.
 constexpr std::int64_t kRecordsPerRead = 128;
@@ -44,15 +47,15 @@ bool replaceable_by_delays(const std::filesystem::path& file) {
     return true;
   if (!std::filesystem::is_regular_file(status))
     return false;
-  // 90 entries of at most a few digits each.
-  constexpr std::uintmax_t kLargestDelayFile = 90 * 8;
   const auto length = std::filesystem::file_size(file, error);
   if (error || length > kLargestDelayFile)
     return false;
   std::ifstream in(file, std::ios::binary);
   char c = 0;
   while (in.get(c)) {
-    if (!((c >= '0' && c <= '9') || c == '*' || c == '\n' || c == '\r' || c == ' '))
+    // Zeros are what a power cut leaves of a delay file whose bytes never reached the
+    // disk.
+    if (!((c >= '0' && c <= '9') || c == '*' || c == '\n' || c == '\r' || c == ' ' || c == '\0'))
       return false;
   }
   return !in.bad();
@@ -147,13 +150,17 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
     const std::filesystem::path file = folder / name;
     if (name == kLotto10ArchiveName && !replaceable_by_delays(file))
       continue;
-    // Delay files are rebuilt from the archive whenever needed: whole, not flushed.
+    // Each file's bytes reach the disk before its rename; the names, once for all.
     replace_file(file, folder / kDelayTemporaryName,
-                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kNone);
+                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kBytesOnly);
     written.push_back(name);
   }
+  flush_folder(folder);
+  // Only now may the mark go, and its removal is made durable before anything is
+  // reported: a power cut never leaves old, empty or cut delay files without it.
   std::error_code ignored;
-  std::filesystem::remove(folder / kStaleDelaysFileName, ignored);
+  if (std::filesystem::remove(folder / kStaleDelaysFileName, ignored))
+    flush_folder(folder);
   return written;
 }
 
@@ -176,6 +183,63 @@ void mark_delay_files_stale(const std::filesystem::path& folder) {
     throw ArchiveError(
         "Impossibile creare il file \"" + path_text(mark) + "\": " + system_reason(error), mark);
   }
+}
+
+bool is_delay_file_text(std::string_view text) {
+  int lines = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos)
+      return false;  // cut short
+    const std::string_view line = text.substr(start, end - start);
+    const bool digits = !line.empty() && line.size() <= 6 &&
+                        line.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!digits && line != "**")
+      return false;
+    ++lines;
+    start = end + 1;
+  }
+  return lines == kHighestNumber;
+}
+
+bool delay_files_damaged(const std::filesystem::path& folder) {
+  std::error_code error;
+  auto there = [&](const std::string& name) {
+    return std::filesystem::is_regular_file(folder / name, error);
+  };
+  const auto archive = select_lotto_archive(there(std::string(kLotto11ArchiveName)),
+                                            there(std::string(kLotto10ArchiveName)));
+  if (!archive)
+    return false;
+  bool any = false;
+  bool missing = false;
+  for (int k = 0; k < archive->wheels; ++k) {
+    const std::filesystem::path file = folder / std::to_string(k);
+    if (!there(std::to_string(k))) {
+      missing = true;
+      continue;
+    }
+    any = true;
+    std::string text;
+    try {
+      text = read_small_file(file, kLargestDelayFile + 1);
+    } catch (const std::exception&) {
+      return true;
+    }
+    if (is_delay_file_text(text))
+      continue;
+    // A "10" beside "00" that is not a delay file of any kind is the ten-wheel
+    // archive: the user's data, not damage.
+    if (std::to_string(k) == kLotto10ArchiveName && !replaceable_by_delays(file))
+      continue;
+    return true;
+  }
+  return any && missing;
+}
+
+bool delay_files_need_rebuild(const std::filesystem::path& folder) {
+  return delay_files_marked_stale(folder) || delay_files_damaged(folder);
 }
 
 bool delay_files_marked_stale(const std::filesystem::path& folder) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_format.h"
@@ -34,6 +35,18 @@ bool replaceable_by_delays(const std::filesystem::path& file);
 
 void mark_delay_files_stale(const std::filesystem::path& folder);
 bool delay_files_marked_stale(const std::filesystem::path& folder);
+
+// True when the text is a whole delay file: 90 lines, each digits or "**", each ended
+// by LF.
+bool is_delay_file_text(std::string_view text);
+
+// True when a delay file of the folder's Lotto archive ("00", else "10") is not whole
+// (empty, cut short, zeros: what a power cut leaves), or is missing beside others. A
+// "10" beside "00" that holds something else than a delay file is the user's data.
+bool delay_files_damaged(const std::filesystem::path& folder);
+
+// Marked stale or damaged: every start rebuilds them.
+bool delay_files_need_rebuild(const std::filesystem::path& folder);
 
 // The content of one delay file for the given delays (-1 for never drawn).
 std::string format_delay_file(const std::vector<int>& delays);

@@ -59,7 +59,7 @@ void ReplacementFile::flush_buffer() {
 void ReplacementFile::commit() {
   flush_buffer();
   std::error_code error;
-  if (flush_ == Flush::kToDisk)
+  if (flush_ != Flush::kNone)
     error = file_.flush_to_disk();
   // Every handle on the new file is closed before the rename: Windows refuses to
   // rename a file that is still open.

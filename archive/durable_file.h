@@ -13,10 +13,11 @@ namespace trevanto {
 // never left half-written: a new file is built under a temporary name, flushed to disk
 // and renamed over the old one, and a failed append is cut back to the old length.
 
-// Whether a replacement waits until its bytes are on the disk. Files that hold the
-// user's draws or settings do; files rebuilt from them at any time (the delay files)
-// need only be whole, which the rename alone guarantees.
-enum class Flush { kToDisk, kNone };
+// Whether a replacement waits until its bytes and its name are on the disk. Files that
+// hold the user's draws or settings do (kToDisk). A batch of files flushes each one's
+// bytes before its rename (kBytesOnly) and then their folder once, with
+// flush_folder(). kNone: whole after a crash of the program, but not after a power cut.
+enum class Flush { kToDisk, kBytesOnly, kNone };
 
 // Writes a complete replacement for `target` into `temporary`. Any old file of that
 // name is removed first and the new one is created exclusively, so a symbolic link

@@ -168,7 +168,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
     state.lists.refresh();
     const Target target =
         kind == ImportKind::kLottoText ? lotto_target(state) : super_enalotto_target(state);
-    const bool delays_were_stale = delay_files_marked_stale(state.archive_folder);
+    const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
 
     std::vector<TextDraw> draws = draws_of(text, target, host, report);
     if (report.cancelled) {
@@ -189,6 +189,9 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
     } catch (const std::exception& error) {
       failure = describe_failure(error);
     }
+    // What was stored is final before the delay files follow it.
+    if (stored)
+      finish_import_steps(session.folder());
     // Draws stored before a failure stay: the delay files must follow them.
     const bool lotto_changed = stored && kind == ImportKind::kLottoText;
     const bool delays_ok =

@@ -14,12 +14,12 @@ void finish_interrupted_import(WindowState& state, MessageBoxes& messages) {
     return;
   std::error_code error;
   if (!std::filesystem::exists(state.archive_folder / kJournalFileName, error) &&
-      !delay_files_marked_stale(state.archive_folder))
+      !delay_files_need_rebuild(state.archive_folder))
     return;
   try {
     FolderSession session(state.archive_folder, std::chrono::milliseconds(0));
     announce_recovery(messages, session);
-    if (delay_files_marked_stale(state.archive_folder))
+    if (delay_files_need_rebuild(state.archive_folder))
       aggiorna_ritardi(state, messages);
   } catch (const FolderBusyError&) {
   } catch (const std::exception& failure) {

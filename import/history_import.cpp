@@ -117,8 +117,8 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
     counter.add_to(transaction);
     transaction.include(merge, ArchiveTransaction::Game::kLotto);
     transaction.commit();
-    finish_import_steps(state.archive_folder);
-    if ((report.inserted > 0 || delay_files_marked_stale(state.archive_folder)) &&
+    finish_import_steps(session.folder());
+    if ((report.inserted > 0 || delay_files_need_rebuild(session.folder())) &&
         !host.finish.aggiorna_ritardi(state)) {
       report.ended_on_error = true;
     }

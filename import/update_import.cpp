@@ -234,7 +234,7 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     // Held to the very end: the after-update actions delete update files too.
     FolderSession session(state.archive_folder, state.lock_patience);
     announce_recovery(host.messages, session);
-    const bool delays_were_stale = delay_files_marked_stale(state.archive_folder);
+    const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
 
     UpdateImport import(session, state, host, report);
     std::optional<std::string> failure;
@@ -243,6 +243,9 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     } catch (const std::exception& error) {
       failure = describe_failure(error);
     }
+    // The steps stored are final before the delay files follow them (and before any
+    // update file is deleted).
+    finish_import_steps(session.folder());
     // Draws stored before a failure stay: the delay files must follow them.
     bool delays_ok = true;
     if (import.delays_stale() || (delays_were_stale && import.has_lotto_archive()))
@@ -253,7 +256,6 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     } else if (!delays_ok) {
       report.ended_on_error = true;
     } else {
-      finish_import_steps(state.archive_folder);
       host.finish.run_after_update_actions(
           state, ImportKind::kUpdateFiles,
           UpdateFilesOutcome{state.archive_folder, report.files_found, report.imported_files,
