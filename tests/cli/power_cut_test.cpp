@@ -1,0 +1,373 @@
+// Simulated power cuts: a real trevanto-cli run is recorded operation by operation
+// (tests/support/power_cut_recorder.c), and every disk state a cut after each operation
+// could leave is built under a conservative model: bytes not yet flushed may be lost,
+// cut short or read back as zeros; a create, rename or removal not yet followed by a
+// flush of its folder may be lost; each file and each name on its own. Each state then
+// gets one normal run of the same command, and the archives, "14" and the delay files
+// must end exactly as after a run that was never cut.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "archive/record_format.h"
+#include "tests/support/case_name.h"
+#include "tests/support/cli_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/update_scenario.h"
+
+namespace trevanto {
+namespace {
+
+namespace fs = std::filesystem;
+using Folder = std::map<std::string, std::string>;  // name -> bytes
+
+Folder read_folder(const fs::path& folder) {
+  Folder files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = test::read_file(entry.path());
+  return files;
+}
+
+void write_folder(const fs::path& folder, const Folder& files) {
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  for (const auto& [name, bytes] : files)
+    test::write_file(folder / name, bytes);
+}
+
+// The files a cut must never leave wrong.
+bool judged(const std::string& name) {
+  if (name == "00" || name == "SE" || name == "14")
+    return true;
+  return name.size() <= 2 && name.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string differences(const Folder& got, const Folder& want) {
+  std::string text;
+  for (const auto& [name, bytes] : want) {
+    if (!judged(name))
+      continue;
+    const auto found = got.find(name);
+    if (found == got.end())
+      text += " missing:" + name;
+    else if (found->second != bytes)
+      text += " differs:" + name;
+  }
+  for (const auto& [name, bytes] : got) {
+    if (judged(name) && !want.count(name))
+      text += " extra:" + name;
+  }
+  return text;
+}
+
+// The folder as the disk holds it (durable) and as the program sees it (current).
+class DiskModel {
+ public:
+  explicit DiskModel(const Folder& initial) {
+    for (const auto& [name, bytes] : initial) {
+      files_.push_back({bytes, bytes});
+      durable_names_[name] = current_names_[name] = static_cast<int>(files_.size()) - 1;
+    }
+  }
+
+  // Applies one recorded operation; `data` holds a write's bytes.
+  void apply(const std::string& op, std::istringstream& fields, const std::string& data) {
+    if (op == "O") {
+      int fd = 0;
+      int flags = 0;
+      std::string name;
+      fields >> fd >> flags;
+      std::getline(fields >> std::ws, name);
+      if (name == ".") {
+        fds_[fd] = kFolder;
+        return;
+      }
+      auto bound = current_names_.find(name);
+      if (bound == current_names_.end()) {
+        files_.push_back({});
+        bound = current_names_.emplace(name, static_cast<int>(files_.size()) - 1).first;
+      } else if (flags & O_TRUNC) {
+        files_[bound->second].current.clear();
+      }
+      fds_[fd] = bound->second;
+    } else if (op == "W") {
+      int fd = 0;
+      std::size_t offset = 0;
+      fields >> fd >> offset;
+      std::string& bytes = files_[fds_.at(fd)].current;
+      if (bytes.size() < offset + data.size())
+        bytes.resize(offset + data.size(), '\0');
+      bytes.replace(offset, data.size(), data);
+    } else if (op == "T") {
+      int fd = 0;
+      std::size_t length = 0;
+      fields >> fd >> length;
+      files_[fds_.at(fd)].current.resize(length, '\0');
+    } else if (op == "S") {
+      int fd = 0;
+      fields >> fd;
+      if (fds_.at(fd) == kFolder)
+        durable_names_ = current_names_;
+      else
+        files_[fds_.at(fd)].durable = files_[fds_.at(fd)].current;
+    } else if (op == "C") {
+      int fd = 0;
+      fields >> fd;
+      fds_.erase(fd);
+    } else if (op == "R") {
+      std::string rest;
+      std::getline(fields >> std::ws, rest);
+      const std::string from = rest.substr(0, rest.find('\t'));
+      const std::string to = rest.substr(rest.find('\t') + 1);
+      current_names_[to] = current_names_.at(from);
+      current_names_.erase(from);
+    } else if (op == "U") {
+      std::string name;
+      std::getline(fields >> std::ws, name);
+      current_names_.erase(name);
+    }
+  }
+
+  // Every state a cut now could leave, once each.
+  std::vector<Folder> cut_states() const {
+    std::set<Folder> states;
+    const auto pending_names = names_not_flushed();
+    const auto pending_files = files_not_flushed();
+    for (const bool names_current : {true, false}) {
+      for (const Content everything : {Content::kCurrent, Content::kDurable}) {
+        states.insert(build(names_current, {}, everything, {}));
+        // One name the other way.
+        for (const std::string& name : pending_names)
+          states.insert(build(names_current, {name}, everything, {}));
+      }
+      // One file's bytes lost, cut short or zeros, the rest kept.
+      for (const int file : pending_files) {
+        for (const Content content : {Content::kDurable, Content::kHalf, Content::kZeros})
+          states.insert(build(names_current, {}, Content::kCurrent, {{file, content}}));
+      }
+    }
+    return {states.begin(), states.end()};
+  }
+
+ private:
+  enum class Content { kCurrent, kDurable, kHalf, kZeros };
+  struct File {
+    std::string durable;
+    std::string current;
+  };
+  static constexpr int kFolder = -1;
+
+  std::vector<std::string> names_not_flushed() const {
+    std::set<std::string> names;
+    for (const auto& [name, file] : current_names_) {
+      const auto durable = durable_names_.find(name);
+      if (durable == durable_names_.end() || durable->second != file)
+        names.insert(name);
+    }
+    for (const auto& [name, file] : durable_names_) {
+      if (!current_names_.count(name))
+        names.insert(name);
+    }
+    return {names.begin(), names.end()};
+  }
+
+  std::vector<int> files_not_flushed() const {
+    std::vector<int> files;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      if (files_[i].durable != files_[i].current)
+        files.push_back(static_cast<int>(i));
+    }
+    return files;
+  }
+
+  std::string content(const File& file, Content kind) const {
+    switch (kind) {
+      case Content::kCurrent:
+        return file.current;
+      case Content::kDurable:
+        return file.durable;
+      case Content::kHalf:
+        return file.current.size() > file.durable.size()
+                   ? file.current.substr(0, (file.durable.size() + file.current.size()) / 2)
+                   : file.durable;
+      case Content::kZeros: {
+        std::string bytes = file.current;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+          if (i >= file.durable.size() || file.durable[i] != bytes[i])
+            bytes[i] = '\0';
+        }
+        return bytes;
+      }
+    }
+    return file.current;
+  }
+
+  // The names current (or durable), but for `flipped`; every file's bytes as
+  // `everything` says, but for the files in `one`.
+  Folder build(bool names_current, const std::set<std::string>& flipped, Content everything,
+               const std::map<int, Content>& one) const {
+    std::map<std::string, int> names;
+    std::set<std::string> all;
+    for (const auto& [name, file] : current_names_)
+      all.insert(name);
+    for (const auto& [name, file] : durable_names_)
+      all.insert(name);
+    for (const std::string& name : all) {
+      const bool current = names_current != (flipped.count(name) > 0);
+      const auto& source = current ? current_names_ : durable_names_;
+      if (const auto found = source.find(name); found != source.end())
+        names[name] = found->second;
+    }
+    Folder folder;
+    for (const auto& [name, file] : names) {
+      const auto special = one.find(file);
+      folder[name] = content(files_[static_cast<std::size_t>(file)],
+                             special == one.end() ? everything : special->second);
+    }
+    return folder;
+  }
+
+  std::vector<File> files_;
+  std::map<std::string, int> durable_names_;
+  std::map<std::string, int> current_names_;
+  std::map<int, int> fds_;
+};
+
+// Reads the recorder's log and calls `after_each` with the model after every operation.
+template <typename AfterEach>
+void replay(const fs::path& log, DiskModel& model, AfterEach after_each) {
+  std::ifstream in(log, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string op;
+    fields >> op;
+    std::string data;
+    if (op == "W") {
+      std::istringstream sizes(line.substr(2));
+      long long fd = 0, offset = 0, length = 0;
+      sizes >> fd >> offset >> length;
+      data.resize(static_cast<std::size_t>(length));
+      in.read(data.data(), length);
+    }
+    model.apply(op, fields, data);
+    after_each();
+  }
+}
+
+struct PowerCutCase {
+  const char* shows;
+  void (*prepare)(const fs::path& folder, const fs::path& outside);
+  std::vector<std::string> command;  // after --folder FOLDER; "{OUT}" is `outside`
+};
+
+void update_files(const test::UpdateScenario& scenario, const fs::path& folder) {
+  test::prepare_update_scenario(scenario, folder);
+}
+
+const fs::path kHistory = fs::path(TREVANTO_TEST_DATA) / "history";
+
+class PowerCuts : public ::testing::TestWithParam<PowerCutCase> {};
+
+TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsACleanRunAfterTheNextStart) {
+  const PowerCutCase& c = GetParam();
+  test::TempFolder work;
+  const fs::path folder = work / "archivi";
+  fs::create_directory(folder);
+  c.prepare(folder, work.path());
+  const Folder initial = read_folder(folder);
+  std::vector<std::string> args = {"--folder", folder.string()};
+  for (std::string word : c.command) {
+    if (word.starts_with("{OUT}"))
+      word.replace(0, 5, work.path().string());
+    args.push_back(word);
+  }
+
+  write_folder(folder, initial);
+  test::run_cli(TREVANTO_CLI_PATH, args, {});
+  const Folder expected = read_folder(folder);
+
+  write_folder(folder, initial);
+  const fs::path log = work / "operations.log";
+  test::run_cli(TREVANTO_CLI_PATH, args,
+                {std::string("LD_PRELOAD=") + TREVANTO_POWER_RECORDER,
+                 "TREVANTO_POWER_LOG=" + log.string(), "TREVANTO_POWER_FOLDER=" + folder.string()});
+  ASSERT_EQ(differences(read_folder(folder), expected), "") << "the recorded run differs";
+
+  DiskModel model(initial);
+  std::set<Folder> states;
+  int operation = 0;
+  replay(log, model, [&] {
+    ++operation;
+    for (Folder& state : model.cut_states())
+      states.insert(std::move(state));
+  });
+  ASSERT_GT(operation, 10);
+
+  int wrong = 0;
+  for (const Folder& state : states) {
+    write_folder(folder, state);
+    test::run_cli(TREVANTO_CLI_PATH, args, {});
+    const std::string differs = differences(read_folder(folder), expected);
+    if (!differs.empty() && ++wrong <= 5)
+      ADD_FAILURE() << "a state left by a cut ends wrong:" << differs;
+  }
+  EXPECT_EQ(wrong, 0) << "of " << states.size() << " states after " << operation << " operations";
+  std::cout << "[ power cut ] " << c.shows << ": " << operation << " operations, " << states.size()
+            << " states, " << wrong << " wrong\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imports, PowerCuts,
+    ::testing::Values(
+        PowerCutCase{"update, an append",
+                     [](const fs::path& folder, const fs::path&) {
+                       update_files({"", {{2, 1, 0}}}, folder);
+                     },
+                     {"update"}},
+        PowerCutCase{"update, an insertion",
+                     [](const fs::path& folder, const fs::path&) {
+                       update_files({"", {{40, 25, 10}}}, folder);
+                     },
+                     {"update"}},
+        PowerCutCase{"update, several files",
+                     [](const fs::path& folder, const fs::path&) {
+                       update_files({"", {{30, 20}, {3, 2}, {1, 0, 20}}}, folder);
+                     },
+                     {"update"}},
+        PowerCutCase{
+            "update, delay files already there",
+            [](const fs::path& folder, const fs::path&) {
+              update_files({"", {{1, 0}}}, folder);
+              test::run_cli(TREVANTO_CLI_PATH, {"--folder", folder.string(), "delays"}, {});
+            },
+            {"update"}},
+        PowerCutCase{"lotto FILE",
+                     [](const fs::path& folder, const fs::path& outside) {
+                       update_files({"", {{0}}}, folder);
+                       fs::remove(folder / "a.qze");
+                       test::write_file(outside / "pagina.txt", test::real_lotto_results_text(0));
+                     },
+                     {"lotto", "{OUT}/pagina.txt"}},
+        PowerCutCase{"history FILE",
+                     [](const fs::path& folder, const fs::path&) {
+                       // The history fixture covers the first three draws and the last
+                       // five: one of each is missing.
+                       const std::string real = test::read_file(test::real_archive("00"));
+                       const std::size_t length = kLottoRecordLength11;
+                       const std::size_t count = real.size() / length;
+                       std::string stored = real.substr(0, length) +
+                                            real.substr(2 * length, (count - 4) * length) +
+                                            real.substr((count - 1) * length);
+                       test::write_file(folder / "00", stored);
+                       test::write_file(folder / "14", " 9\r\n");
+                     },
+                     {"history", TREVANTO_TEST_DATA "/history/storico.txt"}}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace trevanto
