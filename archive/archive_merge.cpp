@@ -1,6 +1,7 @@
 #include "archive/archive_merge.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -101,13 +102,38 @@ std::int64_t ArchiveMerge::first_not_older(DateKey key) {
 }
 
 std::optional<std::int64_t> ArchiveMerge::place_of(DateKey key) {
-  // Most updates bring draws newer than the archive: one date read decides them.
-  if (record_count_ == 0 || key > key_at(record_count_ - 1))
-    return record_count_;
-  const std::int64_t position = first_not_older(key);
-  if (key_at(position) == key)
-    return std::nullopt;
+  // Most updates bring draws newer than the archive: the newest dates decide them.
+  std::int64_t position = record_count_;
+  if (record_count_ > 0 && key <= key_at(record_count_ - 1)) {
+    position = first_not_older(key);
+    if (key_at(position) == key)
+      return std::nullopt;
+  }
+  check_order_around(position, key);
   return position;
+}
+
+void ArchiveMerge::check_order_around(std::int64_t position, DateKey key) {
+  // The search trusts the order of the records: where it is broken, the draw may
+  // already be on the other side of the place found. Two records each side must be
+  // in order, with the new date between them, or nothing is written.
+  const std::int64_t first = std::max<std::int64_t>(0, position - 2);
+  const std::int64_t last = std::min(record_count_, position + 2);
+  std::vector<DateKey> keys;
+  for (std::int64_t index = first; index < last; ++index) {
+    if (index == position)
+      keys.push_back(key);
+    keys.push_back(key_at(index));
+  }
+  if (position == record_count_)
+    keys.push_back(key);
+  if (std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()) == keys.end())
+    return;
+  throw ArchiveError("Archivio \"" + path_text(archive_) +
+                         "\" danneggiato: i record intorno al numero " +
+                         std::to_string(std::max<std::int64_t>(position, 1)) +
+                         " non sono in ordine di data (trevanto-cli check --repair può ripararlo)",
+                     archive_);
 }
 
 ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view record) {

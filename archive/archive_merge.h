@@ -76,6 +76,8 @@ class ArchiveMerge {
 
   // Where a new draw goes in the file, or nothing when its date is already there.
   std::optional<std::int64_t> place_of(DateKey key);
+  // Throws ArchiveError when the records around `position` are out of date order.
+  void check_order_around(std::int64_t position, DateKey key);
   std::string_view text_of(const NewRecord& record) const;
   void sort_pending();
   void open_dates();

@@ -23,8 +23,9 @@ namespace {
 using Outcome = ArchiveMerge::Outcome;
 using test::TempFolder;
 
-constexpr DrawDate kJan3{3, 1, 2024}, kJan5{5, 1, 2024}, kJan9{9, 1, 2024}, kJan12{12, 1, 2024},
-    kJan2{2, 1, 2024}, kJan4{4, 1, 2024}, kJan16{16, 1, 2024}, kJan18{18, 1, 2024};
+constexpr DrawDate kJan11{11, 1, 2024}, kJan3{3, 1, 2024}, kJan5{5, 1, 2024}, kJan9{9, 1, 2024},
+    kJan12{12, 1, 2024}, kJan2{2, 1, 2024}, kJan4{4, 1, 2024}, kJan16{16, 1, 2024},
+    kJan18{18, 1, 2024};
 
 // Stored draws get one set of numbers, new draws another: a stored record that an
 // import wrongly overwrote would show.
@@ -125,16 +126,43 @@ INSTANTIATE_TEST_SUITE_P(
                    Outcome::kAlreadyPresent, Outcome::kAppended, Outcome::kAlreadyPresent}}),
     test::CaseName());
 
-TEST(ArchiveMerge, AppendReadsOnlyTheNewestDateOfAnyArchive) {
-  // A damaged record anywhere but at the end is never looked at by a newer draw.
+TEST(ArchiveMerge, AppendReadsOnlyTheNewestDatesOfAnyArchive) {
+  // A damaged record anywhere but among the newest two is never looked at by a newer
+  // draw.
   TempFolder folder;
-  std::string bytes = archive_of({kJan3, kJan5, kJan9});
+  std::string bytes = archive_of({kJan3, kJan5, kJan9, kJan11});
   bytes.replace(kSuperEnalottoRecordLength, 9, "XXXXXXXXX");
   folder.write("SE", bytes);
   ArchiveMerge merge(folder / "SE", kSuperEnalottoRecordLength);
   EXPECT_EQ(merge.add(date_key(kJan12), fresh(kJan12)), Outcome::kAppended);
   merge.commit();
   EXPECT_EQ(folder.read("SE"), bytes + fresh(kJan12));
+}
+
+TEST(ArchiveMerge, AnArchiveOutOfOrderWhereTheDrawGoesIsRefusedNotGivenADuplicate) {
+  struct Case {
+    std::vector<DrawDate> archive;
+    DrawDate draw;
+  };
+  for (const Case& c : {Case{{kJan3, kJan9, kJan5}, kJan9},          // would be appended
+                        Case{{kJan3, kJan9, kJan5, kJan12}, kJan9},  // would be inserted
+                        Case{{kJan9, kJan3, kJan5}, kJan4}}) {
+    TempFolder folder;
+    const std::string bytes = archive_of(c.archive);
+    folder.write("SE", bytes);
+    ArchiveMerge merge(folder / "SE", kSuperEnalottoRecordLength);
+    try {
+      merge.add(date_key(c.draw), fresh(c.draw));
+      ADD_FAILURE() << "a draw went into an archive out of order";
+    } catch (const ArchiveError& failure) {
+      EXPECT_NE(std::string(failure.what())
+                    .find("non sono in ordine di data (trevanto-cli check "
+                          "--repair può ripararlo)"),
+                std::string::npos)
+          << failure.what();
+    }
+    EXPECT_EQ(folder.read("SE"), bytes);
+  }
 }
 
 TEST(ArchiveMerge, RefusesADamagedArchiveBeforeWritingAnything) {
