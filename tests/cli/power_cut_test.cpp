@@ -3,8 +3,11 @@
 // could leave is built under a conservative model: bytes not yet flushed may be lost,
 // cut short or read back as zeros; a create, rename or removal not yet followed by a
 // flush of its folder may be lost; each file and each name on its own. Each state then
-// gets one normal run of the same command, and the archives, "14" and the delay files
-// must end exactly as after a run that was never cut.
+// gets one normal start (an update with no update file: it takes back an interrupted
+// import and rebuilds delay files that may be stale), after which "00", "SE" and "14"
+// must be as before the run, as after it, or as after one of its update files, and the
+// delay files must follow "00"; once the user was told the import succeeded, as after
+// it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+#include "archive/archive_format.h"
+#include "archive/delay_files.h"
 #include "archive/record_format.h"
 #include "tests/support/case_name.h"
 #include "tests/support/cli_process.h"
@@ -39,29 +44,36 @@ void write_folder(const fs::path& folder, const Folder& files) {
     test::write_file(folder / name, bytes);
 }
 
-// The files a cut must never leave wrong.
-bool judged(const std::string& name) {
-  if (name == "00" || name == "SE" || name == "14")
-    return true;
-  return name.size() <= 2 && name.find_first_not_of("0123456789") == std::string::npos;
+// "00", "SE" and "14" of a folder.
+Folder archives_of(const Folder& folder) {
+  Folder archives;
+  for (const char* name : {"00", "SE", "14"}) {
+    if (const auto found = folder.find(name); found != folder.end())
+      archives[name] = found->second;
+  }
+  return archives;
 }
 
-std::string differences(const Folder& got, const Folder& want) {
-  std::string text;
-  for (const auto& [name, bytes] : want) {
-    if (!judged(name))
-      continue;
-    const auto found = got.find(name);
-    if (found == got.end())
-      text += " missing:" + name;
-    else if (found->second != bytes)
-      text += " differs:" + name;
+Folder delay_files_of(const Folder& folder) {
+  Folder delays;
+  for (const auto& [name, bytes] : folder) {
+    if (name.size() <= 2 && name.find_first_not_of("0123456789") == std::string::npos)
+      delays[name] = bytes;
   }
-  for (const auto& [name, bytes] : got) {
-    if (judged(name) && !want.count(name))
-      text += " extra:" + name;
+  return delays;
+}
+
+// What is wrong with the delay files of a folder: they must be what "00" gives.
+std::string delay_files_wrong(const fs::path& folder) {
+  const auto format = select_lotto_archive(fs::exists(folder / "00"), false);
+  std::string wrong;
+  const std::vector<std::string> expected = expected_delay_files(folder / "00", *format);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const fs::path file = folder / std::to_string(k);
+    if (!fs::exists(file) || test::read_file(file) != expected[k])
+      wrong += " delay file " + std::to_string(k);
   }
-  return text;
+  return wrong;
 }
 
 // The folder as the disk holds it (durable) and as the program sees it (current).
@@ -273,7 +285,39 @@ const fs::path kHistory = fs::path(TREVANTO_TEST_DATA) / "history";
 
 class PowerCuts : public ::testing::TestWithParam<PowerCutCase> {};
 
-TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsACleanRunAfterTheNextStart) {
+// The archives as the run leaves them after each of its update files (none, the first,
+// the first two, …); for a results text or the history, before and after.
+std::vector<Folder> milestones(const Folder& initial, const fs::path& folder,
+                               const std::vector<std::string>& args) {
+  std::vector<std::string> update_files;
+  for (const auto& [name, bytes] : initial) {
+    if (name.ends_with(".qze"))
+      update_files.push_back(name);
+  }
+  std::vector<Folder> found{archives_of(initial)};
+  for (std::size_t kept = update_files.empty() ? 0 : 1; kept <= update_files.size(); ++kept) {
+    Folder start = initial;
+    for (std::size_t k = kept; k < update_files.size(); ++k)
+      start.erase(update_files[k]);
+    write_folder(folder, start);
+    test::run_cli(TREVANTO_CLI_PATH, args, {});
+    found.push_back(archives_of(read_folder(folder)));
+  }
+  return found;
+}
+
+// One normal start: an update with no update file in the folder.
+void start_once(const fs::path& folder, const Folder& state) {
+  Folder without_update_files;
+  for (const auto& [name, bytes] : state) {
+    if (!name.ends_with(".qze"))
+      without_update_files[name] = bytes;
+  }
+  write_folder(folder, without_update_files);
+  test::run_cli(TREVANTO_CLI_PATH, {"--folder", folder.string(), "update"}, {});
+}
+
+TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsBeforeOrAsAfterTheRun) {
   const PowerCutCase& c = GetParam();
   test::TempFolder work;
   const fs::path folder = work / "archivi";
@@ -286,35 +330,49 @@ TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsACleanRunAfterTheNextStart) {
       word.replace(0, 5, work.path().string());
     args.push_back(word);
   }
-
-  write_folder(folder, initial);
-  test::run_cli(TREVANTO_CLI_PATH, args, {});
-  const Folder expected = read_folder(folder);
+  const std::vector<Folder> allowed = milestones(initial, folder, args);
+  const Folder after = allowed.back();
 
   write_folder(folder, initial);
   const fs::path log = work / "operations.log";
   test::run_cli(TREVANTO_CLI_PATH, args,
                 {std::string("LD_PRELOAD=") + TREVANTO_POWER_RECORDER,
                  "TREVANTO_POWER_LOG=" + log.string(), "TREVANTO_POWER_FOLDER=" + folder.string()});
-  ASSERT_EQ(differences(read_folder(folder), expected), "") << "the recorded run differs";
+  ASSERT_EQ(archives_of(read_folder(folder)), after) << "the recorded run differs";
 
   DiskModel model(initial);
-  std::set<Folder> states;
+  std::map<Folder, bool> states;  // each state, and whether the user was told by then
   int operation = 0;
   replay(log, model, [&] {
     ++operation;
     for (Folder& state : model.cut_states())
-      states.insert(std::move(state));
+      states.emplace(std::move(state), false);
   });
   ASSERT_GT(operation, 10);
+  // The user is told when the run ends: whatever a cut can still undo then, it must
+  // not undo the import.
+  for (Folder& state : model.cut_states())
+    states[std::move(state)] = true;
 
   int wrong = 0;
-  for (const Folder& state : states) {
-    write_folder(folder, state);
-    test::run_cli(TREVANTO_CLI_PATH, args, {});
-    const std::string differs = differences(read_folder(folder), expected);
-    if (!differs.empty() && ++wrong <= 5)
-      ADD_FAILURE() << "a state left by a cut ends wrong:" << differs;
+  for (const auto& [state, reported] : states) {
+    start_once(folder, state);
+    const Folder archives = archives_of(read_folder(folder));
+    // The delay files follow "00", or are still those before the run.
+    std::string problem = delay_files_wrong(folder);
+    if (!problem.empty() && archives == allowed.front() &&
+        delay_files_of(read_folder(folder)) == delay_files_of(initial))
+      problem.clear();
+    if (reported && archives != after)
+      problem += " archives not as after the run the user was told of";
+    else if (std::find(allowed.begin(), allowed.end(), archives) == allowed.end())
+      problem += " archives neither as before nor as after";
+    if (!problem.empty() && ++wrong <= 5) {
+      std::string files;
+      for (const auto& [name, bytes] : state)
+        files += " " + name + "(" + std::to_string(bytes.size()) + ")";
+      ADD_FAILURE() << "a state left by a cut ends wrong:" << problem << "; the state:" << files;
+    }
   }
   EXPECT_EQ(wrong, 0) << "of " << states.size() << " states after " << operation << " operations";
   std::cout << "[ power cut ] " << c.shows << ": " << operation << " operations, " << states.size()
