@@ -4,7 +4,7 @@
 ; Start-menu entry, an optional desktop shortcut and an uninstaller registered among
 ; Windows' programs. The uninstaller removes what was installed and nothing else: the
 ; settings in %APPDATA%\TREVANTO and the user's archives stay.
-Unicode true
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "x64.nsh"
 
@@ -26,8 +26,8 @@ VIAddVersionKey /LANG=1040 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1040 "CompanyName" "TREVANTO Software"
 VIAddVersionKey /LANG=1040 "LegalCopyright" "TREVANTO Software"
 
-!define MUI_ICON "${SOURCE}\trevanto.ico"
-!define MUI_UNICON "${SOURCE}\trevanto.ico"
+!define MUI_ICON "${SOURCE}/trevanto.ico"
+!define MUI_UNICON "${SOURCE}/trevanto.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\trevanto.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Avvia ${PRODUCT}"
 
@@ -55,9 +55,9 @@ FunctionEnd
 Section "${PRODUCT}" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
-  File "${SOURCE}\trevanto.exe"
-  File "${SOURCE}\trevanto-cli.exe"
-  File "${SOURCE}\LEGGIMI.txt"
+  File "${SOURCE}/trevanto.exe"
+  File "${SOURCE}/trevanto-cli.exe"
+  File "${SOURCE}/LEGGIMI.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; Shortcuts for every user; the program keeps its settings in each user's

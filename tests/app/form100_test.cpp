@@ -991,6 +991,13 @@ class Form100Test : public QObject {
     test::TempFolder folder;
     QtProcessControl processes;
     QCOMPARE(processes.start_program(folder.path(), "KORVANTE").outcome, StartOutcome::kMissing);
+#ifdef _WIN32
+    // A Windows program starts by itself, found whatever the letter case of its name,
+    // with the archive folder as its working folder.
+    std::filesystem::copy_file(TREVANTO_MARK_STARTED, folder / "korvante.exe");
+    QCOMPARE(processes.start_program(folder.path(), "KORVANTE").outcome, StartOutcome::kStarted);
+    QTRY_VERIFY_WITH_TIMEOUT(folder.exists("started"), 10000);
+#else
 
     // Found whatever the letter case of its name; it leaves a mark when it runs.
     folder.write("korvante.exe", "#!/bin/sh\ntouch started\n");
@@ -1017,7 +1024,10 @@ class Form100Test : public QObject {
     const StartResult windows = processes.start_program(folder.path(), "SV");
     qputenv("PATH", path);
     QCOMPARE(windows.outcome, StartOutcome::kFailed);
-    QVERIFY(windows.reason.find("wine") != std::string::npos);
+    QCOMPARE(windows.reason, "\"" + path_text(folder / "SV.EXE") +
+                                 "\" è un programma per Windows: per avviarlo serve wine, che "
+                                 "non è installato.");
+#endif
   }
 
   void recognised_draws_dialog_needs_a_date_for_each_draw_kept() {
@@ -1103,6 +1113,11 @@ class Form100Test : public QObject {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+  // The offscreen platform reads fonts from a folder: Windows' own.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+    qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "/Fonts");
+#endif
   // Everything the window, Qt, the font cache or a started program (wine) might keep
   // in the user's folders goes into a folder of the test's own, removed at the end.
   trevanto::test::TempFolder home;

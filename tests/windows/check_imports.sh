@@ -5,12 +5,13 @@
 #   check_imports.sh PROGRAM.exe...
 set -euo pipefail
 
-# DLLs that every Windows from 7 on has in its system folder.
-allowed=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d3d11.dll d3d9.dll
- dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll mpr.dll
- netapi32.dll ole32.dll oleaut32.dll opengl32.dll secur32.dll setupapi.dll shell32.dll
- shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winhttp.dll winmm.dll
- ws2_32.dll wtsapi32.dll ntdll.dll "
+# DLLs that every Windows from 10 on (Qt 6's oldest) has in its system folder, and
+# the API sets its loader resolves ("api-ms-win-core-…").
+allowed=$(echo " advapi32.dll authz.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll
+ d3d11.dll d3d9.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll
+ msvcrt.dll mpr.dll netapi32.dll ntdll.dll ole32.dll oleaut32.dll opengl32.dll
+ secur32.dll setupapi.dll shcore.dll shell32.dll shlwapi.dll user32.dll userenv.dll
+ uxtheme.dll version.dll winhttp.dll winmm.dll winspool.drv ws2_32.dll wtsapi32.dll " | tr '\n' ' ')
 
 status=0
 for program in "$@"; do
@@ -25,8 +26,13 @@ for program in "$@"; do
     case "$allowed" in
       *" $lower "*) ;;
       *)
-        echo "check_imports: $program importa $dll, che Windows non ha" >&2
-        status=1
+        case "$lower" in
+          api-ms-win-core-*) ;;
+          *)
+            echo "check_imports: $program importa $dll, che Windows non ha" >&2
+            status=1
+            ;;
+        esac
         ;;
     esac
   done
