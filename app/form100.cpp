@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -156,7 +157,8 @@ bool FORM100::show_archive_folder(const std::filesystem::path& folder) {
     return false;
   }
   state_.archive_folder = folder;
-  lab_direlab_->setText(QString::fromStdU16String(folder.u16string()));
+  // As the system writes folders: backslashes on Windows.
+  lab_direlab_->setText(QDir::toNativeSeparators(QString::fromStdU16String(folder.u16string())));
   lab_direlab_->setToolTip(lab_direlab_->text());
   return true;
 }
