@@ -10,8 +10,8 @@
 
 namespace trevanto {
 
-bool AfterUpdateActions::aggiorna_ritardi(WindowState& state) {
-  const bool rebuilt = trevanto::aggiorna_ritardi(state, messages_).has_value();
+bool AfterUpdateActions::aggiorna_ritardi(WindowState& state, MessageBoxes& messages) {
+  const bool rebuilt = trevanto::aggiorna_ritardi(state, messages).has_value();
   pointer_.set_busy(false);
   return rebuilt;
 }

@@ -42,7 +42,7 @@ class AfterUpdateActions : public ImportFinish {
         pointer_(pointer),
         processes_(processes) {}
 
-  bool aggiorna_ritardi(WindowState& state) override;
+  bool aggiorna_ritardi(WindowState& state, MessageBoxes& messages) override;
   void run_after_update_actions(WindowState& state, ImportKind kind,
                                 const UpdateFilesOutcome& outcome) override;
 

@@ -123,7 +123,12 @@ void ArchiveMerge::check_order_around(std::int64_t position, DateKey key) {
   for (std::int64_t index = first; index < last; ++index) {
     if (index == position)
       keys.push_back(key);
-    keys.push_back(key_at(index));
+    // A neighbour whose date cannot be read is no draw of this date: the check of
+    // the archive reports it, and the import does not stop for it.
+    try {
+      keys.push_back(key_at(index));
+    } catch (const ArchiveError&) {
+    }
   }
   if (position == record_count_)
     keys.push_back(key);

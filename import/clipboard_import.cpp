@@ -16,6 +16,7 @@
 #include "import/draw_confirmation.h"
 #include "import/draw_conflict.h"
 #include "import/folder_recovery.h"
+#include "import/held_folder.h"
 #include "import/merge_steps.h"
 #include "import/running_import.h"
 
@@ -114,26 +115,80 @@ DrawCalendar calendar_of(const Target& target) {
   }
 }
 
-// Reads the draws of the text: the usual reading, then the tolerant one confirmed by
-// the user. Nothing when there is none, or when the user stored none.
-std::vector<TextDraw> draws_of(const std::string& text, const Target& target, ImportHost& host,
-                               ClipboardImportReport& report) {
+// What a results text holds for its archive: the draws of the usual reading, or what
+// the tolerant one proposes.
+struct TextReading {
+  std::vector<TextDraw> draws;
+  std::vector<ProposedDraw> proposed;
+};
+
+TextReading read_text(const std::string& text, const Target& target, bool tolerant) {
+  TextReading reading;
   if (text.size() > kLargestResultsText)
-    return {};
-  std::vector<TextDraw> draws = target.kind == ImportKind::kLottoText
-                                    ? recognise_lotto_text(text, target.format.wheels)
-                                    : recognise_super_enalotto_text(text);
-  if (!draws.empty() || !host.confirmation)
-    return draws;
+    return reading;
+  reading.draws = target.kind == ImportKind::kLottoText
+                      ? recognise_lotto_text(text, target.format.wheels)
+                      : recognise_super_enalotto_text(text);
+  if (!reading.draws.empty() || !tolerant)
+    return reading;
   // The archive tells the years and draw days the text leaves out.
   const DrawCalendar calendar = calendar_of(target);
-  const std::vector<ProposedDraw> proposed =
-      target.kind == ImportKind::kLottoText
-          ? read_lotto_tolerantly(text, target.format.wheels, calendar)
-          : read_super_enalotto_tolerantly(text, calendar);
-  if (proposed.empty())
-    return {};
-  auto confirmed = host.confirmation->confirm(target.kind, target.format.wheels, proposed);
+  reading.proposed = target.kind == ImportKind::kLottoText
+                         ? read_lotto_tolerantly(text, target.format.wheels, calendar)
+                         : read_super_enalotto_tolerantly(text, calendar);
+  return reading;
+}
+
+// The archive the draws go into, as the folder is now: an archive added since the
+// window opened is the one they go into, as with the update files.
+Target current_target(WindowState& state, ImportKind kind) {
+  state.lists.refresh();
+  return kind == ImportKind::kLottoText ? lotto_target(state) : super_enalotto_target(state);
+}
+
+// Stores the draws under a new hold of the folder, looking at it afresh (what is
+// already there, what differs), then rebuilds the delay files. False when it ended on
+// an error, which was said.
+bool store_draws(WindowState& state, ImportHost& host, ImportKind kind,
+                 const std::vector<TextDraw>& draws) {
+  HeldFolder held(state, host);
+  const Target target = current_target(state, kind);
+  const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
+  bool stored = false;
+  std::optional<std::string> failure;
+  try {
+    merge_draws(held.session(), state, held.host(), target, draws, stored);
+  } catch (const std::exception& error) {
+    failure = describe_failure(error);
+  }
+  // What was stored is final before the delay files follow it.
+  if (stored)
+    finish_import_steps(held.session().folder());
+  // Draws stored before a failure stay: the delay files must follow them.
+  const bool lotto_changed = stored && kind == ImportKind::kLottoText;
+  const bool delays_ok = !(lotto_changed || delays_were_stale) ||
+                         host.finish.aggiorna_ritardi(state, held.host().messages);
+  if (failure)
+    show_archive_failure(held.host().messages, *failure);
+  return !failure && delays_ok;
+}
+
+// The draws to store: those of the usual reading, or those of the tolerant one that the
+// user confirmed, asked with the folder free. Nothing when there is none or the user
+// stored none (`report` says which).
+std::vector<TextDraw> draws_to_store(WindowState& state, ImportHost& host, ImportKind kind,
+                                     const std::string& text, ClipboardImportReport& report) {
+  TextReading reading;
+  int wheels = 0;
+  {
+    HeldFolder held(state, host);
+    const Target target = current_target(state, kind);
+    wheels = target.format.wheels;
+    reading = read_text(text, target, host.confirmation != nullptr);
+  }
+  if (!reading.draws.empty() || reading.proposed.empty())
+    return std::move(reading.draws);
+  auto confirmed = host.confirmation->confirm(kind, wheels, reading.proposed);
   if (!confirmed || confirmed->empty()) {
     report.cancelled = true;
     return {};
@@ -153,7 +208,6 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
   state.counters.estrazioni_inserite = 0;
   state.counters.estrazioni_presenti = 0;
   state.counters.archivio_aggiornato = false;
-  bool stored = false;
   try {
     const std::string text = clipboard.text();
     if (text.empty()) {
@@ -161,16 +215,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
       show_data_message(host);
       return report;
     }
-    FolderSession session(state.archive_folder, state.lock_patience);
-    announce_recovery(host.messages, session);
-    // The folder as it is now: an archive added since the window opened is the one
-    // the draws go into, as with the update files.
-    state.lists.refresh();
-    const Target target =
-        kind == ImportKind::kLottoText ? lotto_target(state) : super_enalotto_target(state);
-    const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
-
-    std::vector<TextDraw> draws = draws_of(text, target, host, report);
+    const std::vector<TextDraw> draws = draws_to_store(state, host, kind, text, report);
     if (report.cancelled) {
       host.progress.show_total_progress(0);
       return report;
@@ -182,24 +227,8 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
       host.progress.show_total_progress(0);
       return report;
     }
-
-    std::optional<std::string> failure;
-    try {
-      merge_draws(session, state, host, target, draws, stored);
-    } catch (const std::exception& error) {
-      failure = describe_failure(error);
-    }
-    // What was stored is final before the delay files follow it.
-    if (stored)
-      finish_import_steps(session.folder());
-    // Draws stored before a failure stay: the delay files must follow them.
-    const bool lotto_changed = stored && kind == ImportKind::kLottoText;
-    const bool delays_ok =
-        !(lotto_changed || delays_were_stale) || host.finish.aggiorna_ritardi(state);
-    if (failure || !delays_ok) {
+    if (!store_draws(state, host, kind, draws)) {
       report.ended_on_error = true;
-      if (failure)
-        show_archive_failure(host.messages, *failure);
       host.pointer.set_busy(false);
       host.progress.show_total_progress(0);
       return report;

@@ -44,8 +44,8 @@ std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& 
          "\r\nEstrazioni già presenti: " + std::to_string(counters.estrazioni_presenti);
 }
 
-bool ClosingMessageOnly::aggiorna_ritardi(WindowState& state) {
-  return trevanto::aggiorna_ritardi(state, messages_).has_value();
+bool ClosingMessageOnly::aggiorna_ritardi(WindowState& state, MessageBoxes& messages) {
+  return trevanto::aggiorna_ritardi(state, messages).has_value();
 }
 
 void ClosingMessageOnly::run_after_update_actions(WindowState& state, ImportKind kind,

@@ -28,7 +28,7 @@ class ClosingMessageOnly : public ImportFinish {
   ClosingMessageOnly(MessageBoxes& messages, ProgressDisplay& progress)
       : messages_(messages), progress_(progress) {}
 
-  bool aggiorna_ritardi(WindowState& state) override;
+  bool aggiorna_ritardi(WindowState& state, MessageBoxes& messages) override;
   void run_after_update_actions(WindowState& state, ImportKind kind,
                                 const UpdateFilesOutcome& outcome) override;
 

@@ -13,6 +13,7 @@
 #include "archive/folder_session.h"
 #include "archive/stored_records.h"
 #include "import/folder_recovery.h"
+#include "import/held_folder.h"
 #include "import/merge_steps.h"
 #include "import/running_import.h"
 
@@ -80,8 +81,7 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
     // Read and checked whole before the folder is touched.
     const std::vector<HistoryDraw> draws = read_official_history_file(file);
 
-    FolderSession session(state.archive_folder, state.lock_patience);
-    announce_recovery(host.messages, session);
+    HeldFolder held(state, host);
     state.lists.refresh();
     const auto format =
         select_lotto_archive(!state.lists.flnaz.empty(), !state.lists.dieci.empty());
@@ -112,14 +112,14 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
           progress_percent(static_cast<long long>(i + 1), static_cast<long long>(draws.size())));
     }
 
-    ArchiveTransaction transaction(session);
+    ArchiveTransaction transaction(held.session());
     const CounterBump counter(state.lists.File2, report.inserted);
     counter.add_to(transaction);
     transaction.include(merge, ArchiveTransaction::Game::kLotto);
     transaction.commit();
-    finish_import_steps(session.folder());
-    if ((report.inserted > 0 || delay_files_need_rebuild(session.folder())) &&
-        !host.finish.aggiorna_ritardi(state)) {
+    finish_import_steps(held.session().folder());
+    if ((report.inserted > 0 || delay_files_need_rebuild(held.session().folder())) &&
+        !host.finish.aggiorna_ritardi(state, held.host().messages)) {
       report.ended_on_error = true;
     }
   } catch (const std::exception& failure) {

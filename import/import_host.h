@@ -45,8 +45,9 @@ struct UpdateFilesOutcome {
 class ImportFinish {
  public:
   virtual ~ImportFinish() = default;
-  // False when the rebuild failed (and said so): the import then reports no success.
-  virtual bool aggiorna_ritardi(WindowState& state) = 0;
+  // False when the rebuild failed (and said so in `messages`): the import then reports
+  // no success.
+  virtual bool aggiorna_ritardi(WindowState& state, MessageBoxes& messages) = 0;
   // `outcome` tells what the update-file import did (empty for the clipboard imports).
   virtual void run_after_update_actions(WindowState& state, ImportKind kind,
                                         const UpdateFilesOutcome& outcome) = 0;

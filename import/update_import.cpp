@@ -12,6 +12,7 @@
 #include "archive/record_format.h"
 #include "import/draw_conflict.h"
 #include "import/folder_recovery.h"
+#include "import/held_folder.h"
 #include "import/merge_steps.h"
 #include "import/running_import.h"
 
@@ -230,13 +231,13 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
 
   host.pointer.set_busy(true);
   state.counters.archivio_aggiornato = false;
+  std::optional<UpdateFilesOutcome> done;
   try {
-    // Held to the very end: the after-update actions delete update files too.
-    FolderSession session(state.archive_folder, state.lock_patience);
-    announce_recovery(host.messages, session);
+    // The folder is held while it is read and written, not while the user reads a
+    // message or the after-update actions run.
+    HeldFolder held(state, host);
     const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
-
-    UpdateImport import(session, state, host, report);
+    UpdateImport import(held.session(), state, held.host(), report);
     std::optional<std::string> failure;
     try {
       import.run();
@@ -245,25 +246,31 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     }
     // The steps stored are final before the delay files follow them (and before any
     // update file is deleted).
-    finish_import_steps(session.folder());
+    finish_import_steps(held.session().folder());
     // Draws stored before a failure stay: the delay files must follow them.
     bool delays_ok = true;
     if (import.delays_stale() || (delays_were_stale && import.has_lotto_archive()))
-      delays_ok = host.finish.aggiorna_ritardi(state);
+      delays_ok = host.finish.aggiorna_ritardi(state, held.host().messages);
     if (failure) {
       report.ended_on_error = true;
-      show_archive_failure(host.messages, *failure);
+      show_archive_failure(held.host().messages, *failure);
     } else if (!delays_ok) {
       report.ended_on_error = true;
     } else {
-      host.finish.run_after_update_actions(
-          state, ImportKind::kUpdateFiles,
-          UpdateFilesOutcome{state.archive_folder, report.files_found, report.imported_files,
-                             report.tallies});
+      done = UpdateFilesOutcome{state.archive_folder, report.files_found, report.imported_files,
+                                report.tallies};
     }
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
     show_archive_failure(host.messages, describe_failure(failure));
+  }
+  if (done) {
+    try {
+      host.finish.run_after_update_actions(state, ImportKind::kUpdateFiles, *done);
+    } catch (const std::exception& failure) {
+      report.ended_on_error = true;
+      show_archive_failure(host.messages, describe_failure(failure));
+    }
   }
   // However it ended, the bars do not stay at a percentage of a finished import.
   if (report.ended_on_error) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "archive/archive_error.h"
 
 #include "archive/record_format.h"
@@ -224,6 +226,10 @@ class FakeConfirmation : public DrawConfirmation {
   std::optional<std::vector<TextDraw>> confirm(ImportKind, int,
                                                const std::vector<ProposedDraw>& draws) override {
     shown = draws;
+    if (!watched_folder.empty())
+      folder_free_when_asked = test::folder_is_free(watched_folder);
+    if (before_answer)
+      before_answer();
     if (cancel)
       return std::nullopt;
     std::vector<TextDraw> confirmed;
@@ -235,6 +241,9 @@ class FakeConfirmation : public DrawConfirmation {
   std::vector<ProposedDraw> shown;
   DrawDate typed{9, 1, 2024};
   bool cancel = false;
+  std::filesystem::path watched_folder;
+  bool folder_free_when_asked = false;
+  std::function<void()> before_answer;  // what happens while the user looks
 };
 
 TEST_F(ClipboardImport, WhatOnlyTheTolerantReadingFindsIsStoredOnceConfirmed) {
@@ -266,6 +275,27 @@ TEST_F(ClipboardImport, WhatOnlyTheTolerantReadingFindsIsStoredOnceConfirmed) {
   super_import("nessuna estrazione");
   EXPECT_TRUE(confirmation.shown.empty());
   EXPECT_EQ(messages().back(), kDataMessage);
+}
+
+TEST_F(ClipboardImport, NoLockWhileTheUserConfirmsAndTheFolderIsReadAgainAfter) {
+  FakeConfirmation confirmation;
+  confirmation.watched_folder = folder.path();
+  host.host.confirmation = &confirmation;
+  // While the dialog is open, another import stores the same draw with the Jolly and
+  // SuperStar the other way round: the confirmed draw is then a conflict, nothing more.
+  confirmation.before_answer = [&] {
+    folder.write("SE", folder.read("SE") + "09GEN20240512334760887109");
+  };
+  const std::string text = "Concorso di oggi: 5 – 12 – 33 – 47 – 60 – 88. Jolly: 9. Superstar: 71.";
+  const std::string before = folder.read("SE");
+  const auto report = super_import(text);
+  EXPECT_TRUE(confirmation.folder_free_when_asked);
+  EXPECT_TRUE(report.ended_on_error);
+  EXPECT_EQ(folder.read("SE"), before + "09GEN20240512334760887109");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(messages().back().text.starts_with(
+      "L'estrazione del 09/01/2024 è già nell'archivio \"SE\" con numeri diversi."))
+      << messages().back().text;
 }
 
 TEST_F(ClipboardImport, LooksAtTheFolderAfreshWhenItStarts) {

@@ -4,6 +4,8 @@
 
 #include "archive/archive_error.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "archive/delay_files.h"
@@ -137,6 +139,7 @@ TEST_F(UpdateImport, TenWheelArchiveDropsTheNazionaleBlock) {
 }
 
 TEST_F(UpdateImport, NonConformingFilesAreRejectedWholeAndTheImportGoesOn) {
+  host.fake.watched_folder = folder.path();
   std::string damaged = update(kNew1, kNew1, 5) + update(kNew2, kNew2, 6);
   damaged[69 + 1] = 13;  // month 13 in the second record
   folder.write("a.qze", damaged);
@@ -155,6 +158,8 @@ TEST_F(UpdateImport, NonConformingFilesAreRejectedWholeAndTheImportGoesOn) {
   EXPECT_EQ(report.imported_files, std::vector<std::string>{"B.QZE"});
   EXPECT_EQ(report.rejected_files, (std::vector<std::string>{"a.qze", "x.qze"}));
   EXPECT_FALSE(report.ended_on_error);
+  // No message keeps another import waiting on the folder while the user reads it.
+  EXPECT_EQ(host.fake.folder_free, (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(UpdateImport, NothingNewEndsSilentlyEvenAfterAnEarlierImportStoredDraws) {
@@ -255,16 +260,66 @@ TEST_F(UpdateImport, DoesNotStartWhileAnotherImportRuns) {
   EXPECT_TRUE(host.fake.busy_changes.empty());
 }
 
+// Holds each import at its first progress step, after it has read the archives and
+// before it writes them, until the other import gets there too (or a while has
+// passed): without the folder's lock both would then write from the same reading.
+class MeetingPoint {
+ public:
+  void arrive() {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::milliseconds(500), [&] { return arrived_ >= 2; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int arrived_ = 0;
+};
+
+class ProgressThatMeets : public ProgressDisplay {
+ public:
+  explicit ProgressThatMeets(MeetingPoint& point) : point_(point) {}
+  void show_current_progress(int) override {
+    if (!met_) {
+      met_ = true;
+      point_.arrive();
+    }
+  }
+  void show_total_progress(int) override {}
+
+ private:
+  MeetingPoint& point_;
+  bool met_ = false;
+};
+
 TEST_F(UpdateImport, TwoImportsOfOneFolderAtOnceEndAsOneAfterTheOther) {
   folder.write("a.qze", update(kNew1, kNew1, 5) + update(kMiddle, kMiddle, 6));
   folder.write("b.qze", update(kNew2, kNew2, 7));
+  MeetingPoint point;
+  ProgressThatMeets first_progress(point);
+  ProgressThatMeets second_progress(point);
+  test::FakeImportHost first_host;
+  test::FakeImportHost second_host;
+  ImportHost first{first_host.fake, first_progress, first_host.fake, first_host.finish};
+  ImportHost second{second_host.fake, second_progress, second_host.fake, second_host.finish};
   WindowState other;
   other.lists.point_at(folder.path());
   other.archive_folder = folder.path();
-  test::FakeImportHost other_host;
-  std::thread second([&] { acq_Click(other, other_host.host); });
-  import();
-  second.join();
+  state.lists.point_at(folder.path());
+  state.archive_folder = folder.path();
+  ImportReport second_report;
+  std::thread second_import([&] { second_report = acq_Click(other, second); });
+  const ImportReport first_report = acq_Click(state, first);
+  second_import.join();
+
+  // One after the other: both end well, and only one of them stores anything.
+  EXPECT_FALSE(first_report.ended_on_error);
+  EXPECT_FALSE(second_report.ended_on_error);
+  auto all = first_host.fake.messages;
+  all.insert(all.end(), second_host.fake.messages.begin(), second_host.fake.messages.end());
+  EXPECT_EQ(all, std::vector<ShownMessage>{test::success_message()});
 
   EXPECT_EQ(folder.read("00"), lotto(kOld1, 1) + lotto(kOld2, 2) + lotto(kMiddle, 6) +
                                    lotto(kOld3, 3) + lotto(kNew1, 5) + lotto(kNew2, 7));
