@@ -156,11 +156,11 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
     written.push_back(name);
   }
   flush_folder(folder);
-  // Only now may the mark go, and its removal is made durable before anything is
-  // reported: a power cut never leaves old, empty or cut delay files without it.
+  // Only now may the mark go: a power cut never leaves old, empty or cut delay files
+  // without it. Its removal needs no wait of its own: if a cut undoes it, the next
+  // start only rebuilds the same files again.
   std::error_code ignored;
-  if (std::filesystem::remove(folder / kStaleDelaysFileName, ignored))
-    flush_folder(folder);
+  std::filesystem::remove(folder / kStaleDelaysFileName, ignored);
   return written;
 }
 

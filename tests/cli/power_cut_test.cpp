@@ -19,6 +19,7 @@
 #include "archive/archive_format.h"
 #include "archive/delay_files.h"
 #include "archive/record_format.h"
+#include "archive/rollback_journal.h"
 #include "tests/support/case_name.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/temp_folder.h"
@@ -275,6 +276,8 @@ struct PowerCutCase {
   const char* shows;
   void (*prepare)(const fs::path& folder, const fs::path& outside);
   std::vector<std::string> command;  // after --folder FOLDER; "{OUT}" is `outside`
+  // The folder holds an interrupted import: after any start it must be taken back.
+  bool interrupted = false;
 };
 
 void update_files(const test::UpdateScenario& scenario, const fs::path& folder) {
@@ -330,7 +333,9 @@ TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsBeforeOrAsAfterTheRun) {
       word.replace(0, 5, work.path().string());
     args.push_back(word);
   }
-  const std::vector<Folder> allowed = milestones(initial, folder, args);
+  std::vector<Folder> allowed = milestones(initial, folder, args);
+  if (c.interrupted)
+    allowed.erase(allowed.begin());
   const Folder after = allowed.back();
 
   write_folder(folder, initial);
@@ -411,6 +416,40 @@ INSTANTIATE_TEST_SUITE_P(
                        test::write_file(outside / "pagina.txt", test::real_lotto_results_text(0));
                      },
                      {"lotto", "{OUT}/pagina.txt"}},
+        PowerCutCase{"superenalotto FILE",
+                     [](const fs::path& folder, const fs::path& outside) {
+                       update_files({"", {{0}}}, folder);
+                       fs::remove(folder / "a.qze");
+                       test::write_file(outside / "pagina.txt",
+                                        test::real_super_enalotto_results_text(0));
+                     },
+                     {"superenalotto", "{OUT}/pagina.txt"}},
+        PowerCutCase{"a start that takes back an interrupted import",
+                     [](const fs::path& folder, const fs::path&) {
+                       update_files({"", {{0}}}, folder);
+                       fs::remove(folder / "a.qze");
+                       // What a cut during an append of two draws and the counter
+                       // leaves: the journal, the archives and "14" half written.
+                       const std::string lotto = test::read_file(folder / "00");
+                       const std::string super = test::read_file(folder / "SE");
+                       const std::string counter = test::read_file(folder / "14");
+                       write_journal(folder,
+                                     Journal{{ArchiveUndo{"00",
+                                                          kLottoRecordLength11,
+                                                          static_cast<std::int64_t>(lotto.size()),
+                                                          {}},
+                                              ArchiveUndo{"SE",
+                                                          kSuperEnalottoRecordLength,
+                                                          static_cast<std::int64_t>(super.size()),
+                                                          {}}},
+                                             CounterUndo{"14", counter}});
+                       mark_delay_files_stale(folder);
+                       test::write_file(folder / "00", lotto + lotto.substr(0, 150));
+                       test::write_file(folder / "SE", super + super.substr(0, 25));
+                       test::write_file(folder / "14", " 99\r\n");
+                     },
+                     {"update"},
+                     true},
         PowerCutCase{"history FILE",
                      [](const fs::path& folder, const fs::path&) {
                        // The history fixture covers the first three draws and the last

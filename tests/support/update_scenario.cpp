@@ -96,4 +96,16 @@ std::string real_lotto_results_text(std::size_t back) {
   return text;
 }
 
+std::string real_super_enalotto_results_text(std::size_t back) {
+  const History history;
+  const std::string record = history.super_record(history.super_count() - 1 - back);
+  std::string text = "Concorso del " + display_date(date_of(record)) + "\n";
+  for (int k = 0; k < kSuperEnalottoSix; ++k) {
+    text += std::to_string(number_at(record, number_offset(k)));
+    text += k + 1 < kSuperEnalottoSix ? " - " : "\n";
+  }
+  return text + "Jolly " + std::to_string(number_at(record, number_offset(kJollyIndex))) +
+         "\nSuperstar " + std::to_string(number_at(record, number_offset(kSuperIndex))) + "\n";
+}
+
 }  // namespace trevanto::test

@@ -20,5 +20,7 @@ void prepare_update_scenario(const UpdateScenario& scenario, const std::filesyst
 // The newest draw of the real Lotto history, `back` draws back, as the text of a
 // results page in the usual shape.
 std::string real_lotto_results_text(std::size_t back);
+// The same for SuperEnalotto.
+std::string real_super_enalotto_results_text(std::size_t back);
 
 }  // namespace trevanto::test
