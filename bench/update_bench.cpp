@@ -3,17 +3,21 @@
 //   update_bench [benchmark flags]         run the benchmarks
 //   update_bench --make-fixture DIR DATA   write the full-history fixture into DIR
 //
-// Daily update: three new draws into archives of 1,000 and 100,000 records; the
-// cost must not grow with the archive. Full history: every real draw from 1940 on,
-// newest first, into archives holding only the newest draw, against copying the
-// two resulting archives once.
+// Daily update: three new draws into archives of 1,000 to 100,000 records; the cost
+// must not grow with the archive. Full history: every real draw from 1940 on, newest
+// first, into archives holding only the newest draw, against copying and flushing,
+// in one process, every file that import leaves (archives, counter, delay files).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "archive/os_file.h"
 #include "bench/bench_fixtures.h"
 #include "import/closing_message.h"
 #include "import/update_import.h"
@@ -69,7 +73,7 @@ void BM_DailyUpdate(benchmark::State& state) {
   }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_DailyUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DailyUpdate)->Arg(1000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 fs::path real_data() {
   const char* data = std::getenv("TREVANTO_REAL_DATA_DIR");
@@ -97,20 +101,38 @@ void BM_FullHistoryImport(benchmark::State& state) {
 }
 BENCHMARK(BM_FullHistoryImport)->Unit(benchmark::kMillisecond);
 
-// The yardstick: copying the two archives the full-history import produces.
-void BM_CopyResultingArchives(benchmark::State& state) {
+// The yardstick: copying every file the full-history import leaves, each flushed to
+// the disk, then their folder once.
+void BM_CopyResultingFiles(benchmark::State& state) {
   const fs::path folder = scratch_folder("history-copy");
   make_full_history_fixture(folder, real_data());
   import_folder(folder);
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string name :
+       {"00", "SE", "14", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
+    std::ifstream in(folder / name, std::ios::binary);
+    files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  const fs::path copies = scratch_folder("history-copies");
   for (auto _ : state) {
-    for (const char* name : {"00", "SE"}) {
-      fs::copy_file(folder / name, folder / (std::string(name) + ".copy"),
-                    fs::copy_options::overwrite_existing);
+    state.PauseTiming();
+    fs::remove_all(copies);
+    fs::create_directories(copies);
+    state.ResumeTiming();
+    for (const auto& [name, bytes] : files) {
+      std::error_code error;
+      OsFile copy = OsFile::create_new(copies / name, error);
+      if (!copy.is_open() || copy.write_all(bytes) || copy.flush_to_disk() || copy.close()) {
+        state.SkipWithError("copy failed");
+        break;
+      }
     }
+    flush_folder(copies);
   }
   fs::remove_all(folder);
+  fs::remove_all(copies);
 }
-BENCHMARK(BM_CopyResultingArchives)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyResultingFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trevanto::bench
