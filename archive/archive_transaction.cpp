@@ -47,10 +47,13 @@ void ArchiveTransaction::commit() {
     // before the step. If even that fails, the journal stays for the next run.
     try {
       roll_back(folder_, journal);
-      remove_file(folder_ / kJournalFileName, Flush::kToDisk);
+      // Neither removal waits for the disk: a journal that a cut brings back only
+      // takes back, at the next start, what is already taken back; a mark, only
+      // rebuilds the same delay files.
+      remove_file(folder_ / kJournalFileName);
       // Nothing changed, so the delay files still follow the archive.
       if (touches_lotto_ && !marked_before)
-        remove_file(folder_ / kStaleDelaysFileName, Flush::kToDisk);
+        remove_file(folder_ / kStaleDelaysFileName);
     } catch (const std::exception&) {
     }
     throw;

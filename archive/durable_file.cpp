@@ -99,11 +99,10 @@ void append_to_file(const std::filesystem::path& file, std::string_view bytes) {
     error = out.flush_to_disk();
   if (error) {
     // Whatever part of the new records reached the file goes again, so the archive
-    // keeps only whole records.
-    if (old_length >= 0) {
+    // keeps only whole records. No wait for the disk: the step's journal, already on
+    // it, cuts the file back again after a power cut.
+    if (old_length >= 0)
       out.cut_to_length(old_length);
-      out.flush_to_disk();
-    }
     out.close();
     fail("Scrittura non riuscita nel file", file, error);
   }
@@ -146,13 +145,11 @@ void create_durable_file(const std::filesystem::path& file, std::string_view byt
   flush_folder(file.parent_path());
 }
 
-void remove_file(const std::filesystem::path& file, Flush flush) {
+void remove_file(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::remove(file, error);
   if (error)
     fail("Impossibile eliminare il file", file, error);
-  if (flush == Flush::kToDisk)
-    flush_folder(file.parent_path());
 }
 
 std::string read_small_file(const std::filesystem::path& file, std::size_t limit) {

@@ -53,7 +53,8 @@ void replace_file(const std::filesystem::path& target, const std::filesystem::pa
                   std::string_view bytes, Flush flush = Flush::kToDisk);
 
 // Appends `bytes` to an existing file and flushes them to disk. On failure the file
-// is truncated back to its old length before ArchiveError is thrown.
+// is truncated back to its old length before ArchiveError is thrown (an archive's
+// journal makes that cut durable).
 void append_to_file(const std::filesystem::path& file, std::string_view bytes);
 
 // Cuts an existing file back to `length` bytes and flushes it.
@@ -62,9 +63,9 @@ void cut_file(const std::filesystem::path& file, std::int64_t length);
 // Creates `file` (which must not exist) with `bytes`, flushed to disk with its name.
 void create_durable_file(const std::filesystem::path& file, std::string_view bytes);
 
-// Removes `file` if it is there; with Flush::kToDisk the removal itself is made
-// durable. Throws ArchiveError when the file stays.
-void remove_file(const std::filesystem::path& file, Flush flush = Flush::kNone);
+// Removes `file` if it is there; the removal becomes durable with the next flush of
+// its folder. Throws ArchiveError when the file stays.
+void remove_file(const std::filesystem::path& file);
 
 // The whole content of a small file (settings, counter, journal). Throws ArchiveError
 // naming the file when it is missing, a folder, unreadable or larger than `limit`.

@@ -215,7 +215,10 @@ Recovery recover_interrupted_import(const std::filesystem::path& folder) {
   const auto journal = parse_journal(read_small_file(file));
   if (journal)
     roll_back(folder, *journal);
-  remove_file(file, Flush::kToDisk);
+  // No wait for the disk: should a cut bring the journal back, the next start takes
+  // back again what is already taken back, and the first import that writes a journal
+  // of its own makes this removal durable with it.
+  remove_file(file);
   remove_leftover_temporaries(folder);
   return journal ? Recovery::kRolledBack : Recovery::kIncompleteJournalRemoved;
 }

@@ -416,14 +416,16 @@ INSTANTIATE_TEST_SUITE_P(
                        test::write_file(outside / "pagina.txt", test::real_lotto_results_text(0));
                      },
                      {"lotto", "{OUT}/pagina.txt"}},
-        PowerCutCase{"superenalotto FILE",
-                     [](const fs::path& folder, const fs::path& outside) {
-                       update_files({"", {{0}}}, folder);
-                       fs::remove(folder / "a.qze");
-                       test::write_file(outside / "pagina.txt",
-                                        test::real_super_enalotto_results_text(0));
-                     },
-                     {"superenalotto", "{OUT}/pagina.txt"}},
+        PowerCutCase{
+            "superenalotto FILE",
+            [](const fs::path& folder, const fs::path& outside) {
+              update_files({"", {{0}}}, folder);
+              fs::remove(folder / "a.qze");
+              // Delay files that follow "00": this import has none to rebuild.
+              test::run_cli(TREVANTO_CLI_PATH, {"--folder", folder.string(), "delays"}, {});
+              test::write_file(outside / "pagina.txt", test::real_super_enalotto_results_text(0));
+            },
+            {"superenalotto", "{OUT}/pagina.txt"}},
         PowerCutCase{"a start that takes back an interrupted import",
                      [](const fs::path& folder, const fs::path&) {
                        update_files({"", {{0}}}, folder);
