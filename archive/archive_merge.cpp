@@ -231,7 +231,7 @@ void ArchiveMerge::sort_pending() {
             [](const NewRecord& a, const NewRecord& b) { return a.key < b.key; });
 }
 
-void ArchiveMerge::commit() {
+void ArchiveMerge::commit(Flush flush) {
   if (pending_.empty())
     return;
   // The archive must still be the file the dates were read from.
@@ -244,9 +244,9 @@ void ArchiveMerge::commit() {
   dates_.close();
   sort_pending();
   if (needs_rewrite_) {
-    rewrite_with_pending();
+    rewrite_with_pending(flush);
   } else {
-    append_pending();
+    append_pending(flush == Flush::kToDisk ? Flush::kToDisk : Flush::kNone);
   }
   record_count_ += static_cast<std::int64_t>(pending_.size());
   pending_.clear();
@@ -256,20 +256,20 @@ void ArchiveMerge::commit() {
   needs_rewrite_ = false;
 }
 
-void ArchiveMerge::append_pending() {
+void ArchiveMerge::append_pending(Flush flush) {
   std::string bytes;
   bytes.reserve(pending_.size() * static_cast<std::size_t>(record_length_));
   for (const auto& record : pending_)
     bytes += text_of(record);
-  append_to_file(archive_, bytes);
+  append_to_file(archive_, bytes, flush);
 }
 
-void ArchiveMerge::rewrite_with_pending() {
+void ArchiveMerge::rewrite_with_pending(Flush flush) {
   std::ifstream source(archive_, std::ios::binary);
   if (!source) {
     throw ArchiveError("Impossibile aprire l'archivio \"" + path_text(archive_) + "\"", archive_);
   }
-  ReplacementFile replacement(archive_.parent_path() / kArchiveTemporaryName, archive_);
+  ReplacementFile replacement(archive_.parent_path() / kArchiveTemporaryName, archive_, flush);
   std::vector<char> block(kCopyBlockBytes);
   std::int64_t copied_records = 0;
 

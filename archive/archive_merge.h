@@ -12,6 +12,7 @@
 
 #include "archive/date_key.h"
 #include "archive/date_key_set.h"
+#include "archive/durable_file.h"
 #include "archive/rollback_journal.h"
 
 namespace trevanto {
@@ -58,7 +59,11 @@ class ArchiveMerge {
   void reserve(std::size_t draws);
 
   // Writes the draws added since the last commit. Does nothing when there are none.
-  void commit();
+  // `flush` kToDisk: everything on the disk when it returns. kBytesOnly: a rewritten
+  // archive's bytes reach the disk before its rename (a rename of bytes not yet there
+  // could leave an empty archive), while appended bytes and the name are left to the
+  // caller's flush.
+  void commit(Flush flush = Flush::kToDisk);
 
   // What the rollback journal needs to take the archive back from the coming commit.
   ArchiveUndo undo() const;
@@ -83,8 +88,8 @@ class ArchiveMerge {
   void open_dates();
   DateKey key_at(std::int64_t index);
   std::int64_t first_not_older(DateKey key);  // binary search over the file's records
-  void append_pending();
-  void rewrite_with_pending();
+  void append_pending(Flush flush);
+  void rewrite_with_pending(Flush flush);
 
   std::filesystem::path archive_;
   int record_length_;

@@ -1,9 +1,12 @@
 #include "archive/archive_transaction.h"
 
+#include <vector>
+
 #include "archive/archive_error.h"
 #include "archive/delay_files.h"
 #include "archive/draw_counter.h"
 #include "archive/durable_file.h"
+#include "archive/os_file.h"
 #include "archive/record_format.h"
 #include "archive/rollback_journal.h"
 
@@ -36,11 +39,23 @@ void ArchiveTransaction::commit() {
     mark_delay_files_stale(folder_);
   write_journal(folder_, journal);
   try {
-    for (ArchiveMerge* merge : merges_)
-      merge->commit();
+    // The archives and "14" written (a file replaced by a rename has its bytes on the
+    // disk first), then one wait for the disk for the rest, appended bytes and names,
+    // before the journal goes; where the system has no such wait, each file's bytes,
+    // then the folder.
+    std::vector<std::filesystem::path> written;
+    for (ArchiveMerge* merge : merges_) {
+      merge->commit(Flush::kBytesOnly);
+      written.push_back(merge->file());
+    }
     if (counter_) {
       write_draw_counter(counter_->file, folder_ / std::string(kDrawCounterTemporaryName),
-                         counter_->new_value);
+                         counter_->new_value, Flush::kBytesOnly);
+    }
+    if (!flush_file_system(folder_)) {
+      for (const auto& file : written)
+        flush_existing_file(file);
+      flush_folder(folder_);
     }
   } catch (...) {
     // The step failed half-way: take back what was written, so the folder is as it was

@@ -144,18 +144,24 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
                                              const ArchiveFormat& archive) {
   const std::vector<WheelDelays> wheels = scan_archive(archive_file, archive);
   const std::filesystem::path folder = archive_file.parent_path();
+  // One batch: every new file written and renamed, then one wait for the disk for
+  // all of them, bytes and names; where the system has no such wait, each file's, then
+  // their folder's. The mark stays until then.
   std::vector<std::string> written;
   for (int k = 0; k < archive.wheels; ++k) {
     const std::string name = std::to_string(k);
     const std::filesystem::path file = folder / name;
     if (name == kLotto10ArchiveName && !replaceable_by_delays(file))
       continue;
-    // Each file's bytes reach the disk before its rename; the names, once for all.
-    replace_file(file, folder / kDelayTemporaryName,
-                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kBytesOnly);
+    replace_file(file, folder / delay_temporary_name(k),
+                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kNone);
     written.push_back(name);
   }
-  flush_folder(folder);
+  if (!flush_file_system(folder)) {
+    for (const std::string& name : written)
+      flush_existing_file(folder / name);
+    flush_folder(folder);
+  }
   // Only now may the mark go: a power cut never leaves old, empty or cut delay files
   // without it. Its removal needs no wait of its own: if a cut undoes it, the next
   // start only rebuilds the same files again.
@@ -183,6 +189,10 @@ void mark_delay_files_stale(const std::filesystem::path& folder) {
     throw ArchiveError(
         "Impossibile creare il file \"" + path_text(mark) + "\": " + system_reason(error), mark);
   }
+}
+
+std::string delay_temporary_name(int wheel) {
+  return "ritardi." + std::to_string(wheel) + "._2_";
 }
 
 bool is_delay_file_text(std::string_view text) {

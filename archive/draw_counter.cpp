@@ -47,8 +47,8 @@ std::string format_draw_counter(std::int64_t value) {
 }
 
 void write_draw_counter(const std::filesystem::path& file, const std::filesystem::path& temporary,
-                        std::int64_t value) {
-  replace_file(file, temporary, format_draw_counter(value));
+                        std::int64_t value, Flush flush) {
+  replace_file(file, temporary, format_draw_counter(value), flush);
 }
 
 }  // namespace trevanto

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "archive/durable_file.h"
+
 namespace trevanto {
 
 // The draw counter file "14": one line holding a whole number, which grows by one for
@@ -25,8 +27,8 @@ std::int64_t grown_draw_counter(std::int64_t value, std::int64_t added,
 // " <digits>" CR LF, as the file holds it.
 std::string format_draw_counter(std::int64_t value);
 
-// Writes the number, replacing the file in one step.
+// Writes the number, replacing the file in one step (`flush` as for a replacement).
 void write_draw_counter(const std::filesystem::path& file, const std::filesystem::path& temporary,
-                        std::int64_t value);
+                        std::int64_t value, Flush flush = Flush::kToDisk);
 
 }  // namespace trevanto

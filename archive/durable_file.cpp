@@ -56,7 +56,13 @@ void ReplacementFile::flush_buffer() {
   }
 }
 
-void ReplacementFile::commit() {
+void ReplacementFile::write_out() {
+  flush_buffer();
+}
+
+void ReplacementFile::finish_writing() {
+  if (finished_)
+    return;
   flush_buffer();
   std::error_code error;
   if (flush_ != Flush::kNone)
@@ -70,7 +76,12 @@ void ReplacementFile::commit() {
     discard();
     fail("Scrittura non riuscita nel file", temporary_, error);
   }
-  error = replace_by_rename(temporary_, target_);
+  finished_ = true;
+}
+
+void ReplacementFile::commit() {
+  finish_writing();
+  const std::error_code error = replace_by_rename(temporary_, target_);
   if (error) {
     discard();
     fail("Impossibile sostituire il file", target_, error);
@@ -87,7 +98,7 @@ void replace_file(const std::filesystem::path& target, const std::filesystem::pa
   file.commit();
 }
 
-void append_to_file(const std::filesystem::path& file, std::string_view bytes) {
+void append_to_file(const std::filesystem::path& file, std::string_view bytes, Flush flush) {
   std::error_code error;
   OsFile out = OsFile::open_for_append(file, error);
   if (!out.is_open())
@@ -95,7 +106,7 @@ void append_to_file(const std::filesystem::path& file, std::string_view bytes) {
   const std::int64_t old_length = out.length(error);
   if (!error)
     error = out.write_all(bytes);
-  if (!error)
+  if (!error && flush != Flush::kNone)
     error = out.flush_to_disk();
   if (error) {
     // Whatever part of the new records reached the file goes again, so the archive
@@ -109,6 +120,17 @@ void append_to_file(const std::filesystem::path& file, std::string_view bytes) {
   error = out.close();
   if (error)
     fail("Scrittura non riuscita nel file", file, error);
+}
+
+void flush_existing_file(const std::filesystem::path& file) {
+  std::error_code error;
+  OsFile out = OsFile::open_for_update(file, error);
+  if (!out.is_open())
+    fail("Impossibile aprire in scrittura il file", file, error);
+  error = out.flush_to_disk();
+  const std::error_code closed = out.close();
+  if (error || closed)
+    fail("Scrittura non riuscita nel file", file, error ? error : closed);
 }
 
 void cut_file(const std::filesystem::path& file, std::int64_t length) {

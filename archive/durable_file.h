@@ -34,6 +34,11 @@ class ReplacementFile {
 
   // Buffered: bytes reach the file in large blocks, at the latest in commit().
   void write(std::string_view bytes);
+  // Hands every byte written to the system now, without waiting for the disk: a batch
+  // of files is written out first, then each is flushed, which the disk does at once.
+  void write_out();
+  // Writes out, flushes (unless Flush::kNone) and closes; commit() does it if needed.
+  void finish_writing();
   void commit();
 
  private:
@@ -45,6 +50,7 @@ class ReplacementFile {
   Flush flush_;
   OsFile file_;
   bool committed_ = false;
+  bool finished_ = false;
   std::string buffer_;
 };
 
@@ -55,7 +61,11 @@ void replace_file(const std::filesystem::path& target, const std::filesystem::pa
 // Appends `bytes` to an existing file and flushes them to disk. On failure the file
 // is truncated back to its old length before ArchiveError is thrown (an archive's
 // journal makes that cut durable).
-void append_to_file(const std::filesystem::path& file, std::string_view bytes);
+void append_to_file(const std::filesystem::path& file, std::string_view bytes,
+                    Flush flush = Flush::kToDisk);
+
+// Waits until the bytes of an existing file are on the disk. Throws ArchiveError.
+void flush_existing_file(const std::filesystem::path& file);
 
 // Cuts an existing file back to `length` bytes and flushes it.
 void cut_file(const std::filesystem::path& file, std::int64_t length);

@@ -190,6 +190,10 @@ std::error_code replace_by_rename(const std::filesystem::path& from,
 
 void flush_folder(const std::filesystem::path&) {}
 
+bool flush_file_system(const std::filesystem::path&) {
+  return false;
+}
+
 #else
 
 namespace {
@@ -329,6 +333,15 @@ void flush_folder(const std::filesystem::path& folder) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+bool flush_file_system(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+  if (fd < 0)
+    return false;
+  const bool flushed = ::syncfs(fd) == 0;
+  ::close(fd);
+  return flushed;
 }
 
 #endif

@@ -61,4 +61,9 @@ std::error_code replace_by_rename(const std::filesystem::path& from,
 // Windows the write-through rename does this).
 void flush_folder(const std::filesystem::path& folder);
 
+// Waits until everything written on the file system that holds `folder` (bytes and
+// names) is on the disk, with one wait instead of one per file. False where the system
+// cannot (Windows): the caller then flushes each file.
+bool flush_file_system(const std::filesystem::path& folder);
+
 }  // namespace trevanto

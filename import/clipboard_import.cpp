@@ -161,13 +161,13 @@ bool store_draws(WindowState& state, ImportHost& host, ImportKind kind,
   } catch (const std::exception& error) {
     failure = describe_failure(error);
   }
-  // What was stored is final before the delay files follow it.
-  if (stored)
-    finish_import_steps(held.session().folder());
-  // Draws stored before a failure stay: the delay files must follow them.
+  // Draws stored before a failure stay: the delay files must follow them. What was
+  // stored becomes final with the delay files' names, or on its own.
   const bool lotto_changed = stored && kind == ImportKind::kLottoText;
-  const bool delays_ok = !(lotto_changed || delays_were_stale) ||
-                         host.finish.aggiorna_ritardi(state, held.host().messages);
+  const bool rebuild = lotto_changed || delays_were_stale;
+  const bool delays_ok = !rebuild || host.finish.aggiorna_ritardi(state, held.host().messages);
+  if (stored && !(lotto_changed && delays_ok))
+    finish_import_steps(held.session().folder());
   if (failure)
     show_archive_failure(held.host().messages, *failure);
   return !failure && delays_ok;

@@ -117,11 +117,13 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
     counter.add_to(transaction);
     transaction.include(merge, ArchiveTransaction::Game::kLotto);
     transaction.commit();
-    finish_import_steps(held.session().folder());
-    if ((report.inserted > 0 || delay_files_need_rebuild(held.session().folder())) &&
-        !host.finish.aggiorna_ritardi(state, held.host().messages)) {
+    // What was stored becomes final with the delay files' names, or on its own.
+    const bool rebuild = report.inserted > 0 || delay_files_need_rebuild(held.session().folder());
+    const bool rebuilt = rebuild && host.finish.aggiorna_ritardi(state, held.host().messages);
+    if (!rebuilt)
+      finish_import_steps(held.session().folder());
+    if (rebuild && !rebuilt)
       report.ended_on_error = true;
-    }
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
     show_archive_failure(host.messages, describe_failure(failure));

@@ -244,13 +244,17 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
     } catch (const std::exception& error) {
       failure = describe_failure(error);
     }
-    // The steps stored are final before the delay files follow them (and before any
-    // update file is deleted).
-    finish_import_steps(held.session().folder());
-    // Draws stored before a failure stay: the delay files must follow them.
+    // Draws stored before a failure stay: the delay files must follow them. The
+    // steps stored become final with the delay files' names, or on their own (before
+    // any update file is deleted). Until then the stale mark guards the delay files.
     bool delays_ok = true;
-    if (import.delays_stale() || (delays_were_stale && import.has_lotto_archive()))
+    bool rebuilt = false;
+    if (import.delays_stale() || (delays_were_stale && import.has_lotto_archive())) {
       delays_ok = host.finish.aggiorna_ritardi(state, held.host().messages);
+      rebuilt = delays_ok;
+    }
+    if (!rebuilt)
+      finish_import_steps(held.session().folder());
     if (failure) {
       report.ended_on_error = true;
       show_archive_failure(held.host().messages, *failure);

@@ -66,7 +66,8 @@ TEST(DelayFiles, DistancesFromTheNewestDrawDownToTheOldest) {
   EXPECT_EQ(folder.read("10"), delay_file({{90, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}));
   for (const char* wheel : {"1", "5", "9"})
     EXPECT_EQ(folder.read(wheel), kNeverDrawn);
-  EXPECT_FALSE(folder.exists(kDelayTemporaryName));
+  for (int wheel = 0; wheel < kMostDelayFiles; ++wheel)
+    EXPECT_FALSE(folder.exists(delay_temporary_name(wheel)));
 }
 
 TEST(DelayFiles, ArchivesOfOneAndTwoRecords) {

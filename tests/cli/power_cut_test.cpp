@@ -127,6 +127,10 @@ class DiskModel {
         durable_names_ = current_names_;
       else
         files_[fds_.at(fd)].durable = files_[fds_.at(fd)].current;
+    } else if (op == "A") {
+      durable_names_ = current_names_;
+      for (File& file : files_)
+        file.durable = file.current;
     } else if (op == "C") {
       int fd = 0;
       fields >> fd;

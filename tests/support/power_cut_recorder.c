@@ -6,6 +6,7 @@
  *   W fd offset length   then `length` bytes
  *   T fd length          ftruncate
  *   S fd                 fsync or fdatasync (of a file, or of the folder)
+ *   A                    syncfs: everything on the disk
  *   C fd                 close
  *   R from\tto           rename
  *   U name               unlink or remove */
@@ -147,6 +148,13 @@ int fdatasync(int fd) {
   const int result = NEXT(fdatasync)(fd);
   if (result == 0 && is_watched(fd))
     line("S %d\n", fd);
+  return result;
+}
+
+int syncfs(int fd) {
+  const int result = NEXT(syncfs)(fd);
+  if (result == 0 && log_fd >= 0)
+    line("A\n");
   return result;
 }
 
