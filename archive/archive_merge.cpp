@@ -1,6 +1,7 @@
 #include "archive/archive_merge.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <system_error>
@@ -119,20 +120,23 @@ void ArchiveMerge::check_order_around(std::int64_t position, DateKey key) {
   // in order, with the new date between them, or nothing is written.
   const std::int64_t first = std::max<std::int64_t>(0, position - 2);
   const std::int64_t last = std::min(record_count_, position + 2);
-  std::vector<DateKey> keys;
+  std::array<DateKey, 5> keys{};
+  std::size_t count = 0;
   for (std::int64_t index = first; index < last; ++index) {
     if (index == position)
-      keys.push_back(key);
+      keys[count++] = key;
     // A neighbour whose date cannot be read is no draw of this date: the check of
     // the archive reports it, and the import does not stop for it.
     try {
-      keys.push_back(key_at(index));
+      keys[count] = key_at(index);
+      ++count;
     } catch (const ArchiveError&) {
     }
   }
   if (position == record_count_)
-    keys.push_back(key);
-  if (std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()) == keys.end())
+    keys[count++] = key;
+  const auto end = keys.begin() + static_cast<std::ptrdiff_t>(count);
+  if (std::adjacent_find(keys.begin(), end, std::greater_equal<>()) == end)
     return;
   throw ArchiveError("Archivio \"" + path_text(archive_) +
                          "\" danneggiato: i record intorno al numero " +

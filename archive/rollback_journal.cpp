@@ -135,9 +135,15 @@ std::string format_journal(const Journal& journal) {
   for (const ArchiveUndo& undo : journal.archives) {
     text << "archivio " << undo.name << ' ' << undo.record_length << ' ' << undo.old_length << ' '
          << undo.inserted.size();
-    for (const DateKey key : undo.inserted)
-      text << ' ' << key;
-    text << '\n';
+    // A full history inserts thousands of dates: written without the stream's
+    // formatting.
+    std::string keys;
+    keys.reserve(undo.inserted.size() * 9);
+    for (const DateKey key : undo.inserted) {
+      keys += ' ';
+      keys += std::to_string(key);
+    }
+    text << keys << '\n';
   }
   if (journal.counter)
     text << "contatore " << journal.counter->name << ' ' << to_hex(journal.counter->old_content)
