@@ -153,7 +153,7 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
     const std::filesystem::path file = folder / name;
     if (name == kLotto10ArchiveName && !replaceable_by_delays(file))
       continue;
-    replace_file(file, folder / delay_temporary_name(k),
+    replace_file(file, folder / kDelayTemporaryName,
                  format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kNone);
     written.push_back(name);
   }
@@ -189,10 +189,6 @@ void mark_delay_files_stale(const std::filesystem::path& folder) {
     throw ArchiveError(
         "Impossibile creare il file \"" + path_text(mark) + "\": " + system_reason(error), mark);
   }
-}
-
-std::string delay_temporary_name(int wheel) {
-  return "ritardi." + std::to_string(wheel) + "._2_";
 }
 
 bool is_delay_file_text(std::string_view text) {

@@ -16,10 +16,7 @@ namespace trevanto {
 // when it is in none of the stored draws. Each entry ends with LF; nothing else is in
 // the file.
 
-// Where the delay file of a wheel is written before it replaces the old one:
-// "ritardi.0._2_" … "ritardi.10._2_".
-std::string delay_temporary_name(int wheel);
-inline constexpr int kMostDelayFiles = 11;
+inline constexpr const char* kDelayTemporaryName = "ritardi._2_";
 
 // Present while the delay files may not follow the archive: made before a Lotto
 // archive changes, removed once they are rebuilt. Every import that finds it rebuilds

@@ -56,13 +56,7 @@ void ReplacementFile::flush_buffer() {
   }
 }
 
-void ReplacementFile::write_out() {
-  flush_buffer();
-}
-
-void ReplacementFile::finish_writing() {
-  if (finished_)
-    return;
+void ReplacementFile::commit() {
   flush_buffer();
   std::error_code error;
   if (flush_ != Flush::kNone)
@@ -76,12 +70,7 @@ void ReplacementFile::finish_writing() {
     discard();
     fail("Scrittura non riuscita nel file", temporary_, error);
   }
-  finished_ = true;
-}
-
-void ReplacementFile::commit() {
-  finish_writing();
-  const std::error_code error = replace_by_rename(temporary_, target_);
+  error = replace_by_rename(temporary_, target_);
   if (error) {
     discard();
     fail("Impossibile sostituire il file", target_, error);

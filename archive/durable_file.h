@@ -34,11 +34,6 @@ class ReplacementFile {
 
   // Buffered: bytes reach the file in large blocks, at the latest in commit().
   void write(std::string_view bytes);
-  // Hands every byte written to the system now, without waiting for the disk: a batch
-  // of files is written out first, then each is flushed, which the disk does at once.
-  void write_out();
-  // Writes out, flushes (unless Flush::kNone) and closes; commit() does it if needed.
-  void finish_writing();
   void commit();
 
  private:
@@ -50,7 +45,6 @@ class ReplacementFile {
   Flush flush_;
   OsFile file_;
   bool committed_ = false;
-  bool finished_ = false;
   std::string buffer_;
 };
 

@@ -115,13 +115,10 @@ void roll_back_counter(const std::filesystem::path& folder, const CounterUndo& u
 }
 
 void remove_leftover_temporaries(const std::filesystem::path& folder) {
-  std::vector<std::string> names{std::string(kArchiveTemporaryName),
-                                 std::string(kDrawCounterTemporaryName)};
-  for (int wheel = 0; wheel < kMostDelayFiles; ++wheel)
-    names.push_back(delay_temporary_name(wheel));
-  for (const std::string& name : names) {
+  for (const std::string_view name :
+       {kArchiveTemporaryName, kDrawCounterTemporaryName, std::string_view(kDelayTemporaryName)}) {
     std::error_code ignored;
-    const std::filesystem::path file = folder / name;
+    const std::filesystem::path file = folder / std::string(name);
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ignored)))
       std::filesystem::remove(file, ignored);
   }

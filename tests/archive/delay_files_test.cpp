@@ -66,8 +66,7 @@ TEST(DelayFiles, DistancesFromTheNewestDrawDownToTheOldest) {
   EXPECT_EQ(folder.read("10"), delay_file({{90, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}));
   for (const char* wheel : {"1", "5", "9"})
     EXPECT_EQ(folder.read(wheel), kNeverDrawn);
-  for (int wheel = 0; wheel < kMostDelayFiles; ++wheel)
-    EXPECT_FALSE(folder.exists(delay_temporary_name(wheel)));
+  EXPECT_FALSE(folder.exists(kDelayTemporaryName));
 }
 
 TEST(DelayFiles, ArchivesOfOneAndTwoRecords) {

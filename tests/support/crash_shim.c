@@ -13,6 +13,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "tests/support/next_libc.h"
+
 static long crash_at = -1;
 static int torn = 0;
 static long steps = 0;
@@ -47,15 +49,6 @@ static int crash_here(int is_write) {
     return 0;
   return ++steps == crash_at;
 }
-
-/* The next definition of a libc function; the union keeps ISO C's rule that an object
- * pointer is never cast to a function pointer. */
-#define NEXT(name)               \
-  (((union {                     \
-     void* object;               \
-     __typeof__(&name) function; \
-   }){dlsym(RTLD_NEXT, #name)})  \
-       .function)
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   if (fd > 2 && crash_here(1)) {

@@ -21,12 +21,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#define NEXT(name)               \
-  (((union {                     \
-     void* object;               \
-     __typeof__(&name) function; \
-   }){dlsym(RTLD_NEXT, #name)})  \
-       .function)
+#include "tests/support/next_libc.h"
 
 enum { kMaxFds = 4096 };
 static int log_fd = -1;
