@@ -5,13 +5,16 @@
 #include "archive/record_format.h"
 #include "cli/cli.h"
 #include "import/folder_check.h"
+#include "import/history_download.h"
 #include "import/history_import.h"
+#include "platform/cache_folder.h"
 
 namespace trevanto {
 
-int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
-                const std::filesystem::path& file, std::ostream& out) {
-  const HistoryReport report = import_official_history(state, host, file);
+namespace {
+
+// The counts on standard output; dates stored with other numbers on standard error.
+int report_history(const HistoryReport& report, TerminalHost& terminal, std::ostream& out) {
   terminal.clear_progress();
   if (report.ended_on_error && report.archive_name.empty())
     return kExitFailed;
@@ -24,6 +27,42 @@ int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
                           kTitle, MessageIcon::kExclamation);
   }
   return report.ended_on_error || !report.conflicts.empty() ? kExitFailed : kExitDone;
+}
+
+}  // namespace
+
+int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
+                const std::filesystem::path& file, std::ostream& out) {
+  return report_history(import_official_history(state, host, file), terminal, out);
+}
+
+int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
+                 const std::optional<std::string>& address, std::ostream& out) {
+  HistoryDownload download;
+  if (address)
+    download.address = *address;
+  download.cache_folder = user_cache_folder();
+  download.progress = [&terminal](std::uint64_t received, std::uint64_t total) {
+    terminal.show_transfer(received, total);
+    return true;
+  };
+  FetchedHistory fetched = fetch_official_history(download);
+  terminal.clear_progress();
+  if (fetched.outcome == FetchedHistory::Outcome::kFailed) {
+    std::string text = fetched.failure + ".\nNessun archivio è stato modificato.";
+    if (!address)
+      text += "\n" + default_address_hint("indicarne un altro con --url INDIRIZZO");
+    terminal.show_message(text, kErrorTitle, MessageIcon::kExclamation);
+    return kExitFailed;
+  }
+  if (fetched.outcome == FetchedHistory::Outcome::kUnchanged) {
+    terminal.show_message(
+        "lo storico ufficiale non è cambiato dall'ultimo scaricamento: si usa "
+        "la copia salvata in \"" +
+            path_text(download.cache_folder / kSavedHistoryName) + "\"",
+        kTitle, MessageIcon::kExclamation);
+  }
+  return report_history(import_history_draws(state, host, std::move(fetched.draws)), terminal, out);
 }
 
 int run_check(WindowState& state, TerminalHost& terminal, const CheckRequest& request,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "cli/terminal_host.h"
 #include "import/import_host.h"
@@ -15,6 +16,12 @@ namespace trevanto {
 // the exit status 1.
 int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
                 const std::filesystem::path& file, std::ostream& out);
+
+// trevanto-cli download [--url URL]: the official Lotto history, downloaded from
+// `address` (the operator's, when none is named) and kept in the user's cache folder,
+// fills the archive's gaps as history FILE does. A failed download changes nothing.
+int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
+                 const std::optional<std::string>& address, std::ostream& out);
 
 struct CheckRequest {
   bool repair = false;

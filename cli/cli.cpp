@@ -29,6 +29,7 @@ constexpr const char* kHelp =
        trevanto-cli [--folder CARTELLA] superenalotto [--yes] [--date GG/MM/AAAA] [FILE|-]
        trevanto-cli [--folder CARTELLA] delays
        trevanto-cli [--folder CARTELLA] history FILE
+       trevanto-cli [--folder CARTELLA] download [--url INDIRIZZO]
        trevanto-cli [--folder CARTELLA] check [--repair] [--storico FILE]
        trevanto-cli --help | --version
 
@@ -62,6 +63,12 @@ Comandi:
               estrazioni, com'è pubblicato (testo o zip): ogni data mancante
               viene inserita; una data presente con numeri diversi non viene
               mai sovrascritta ma elencata (stato di uscita 1).
+  download    scarica lo storico ufficiale del Lotto dal sito del gestore e
+              completa l'archivio come history. La copia scaricata resta nella
+              cartella della cache ("~/.cache/trevanto", su Windows
+              "%LOCALAPPDATA%\TREVANTO"): la volta dopo si chiede al server se
+              è cambiato, e se non lo è si usa la copia salvata. Se lo
+              scaricamento non riesce, nessun archivio viene modificato.
   check       controlla gli archivi ("00", "10", "SE") e i file dei ritardi:
               record interi, date valide e in ordine, numeri da 1 a 90, nessun
               numero ripetuto, JOLLY non tra i sei. Un problema per riga.
@@ -77,6 +84,10 @@ Opzioni:
                      i ritardi. Prima salva una copia ("00.copia-AAAA-MM-GG").
   --storico FILE     (check) confronta l'archivio del Lotto con lo storico
                      ufficiale: date mancanti e estrazioni diverse.
+  --url INDIRIZZO    (download) scarica lo storico da un altro indirizzo (https://,
+                     o http:// se lo si scrive), ad esempio una copia su un
+                     proprio server. Predefinito:
+                     https://www.brightstarlottery.it/STORICO_ESTRAZIONI_LOTTO/storico.zip
   --folder CARTELLA  la cartella archivi. Senza questa opzione si usa la cartella
                      scritta nella seconda riga del file "config" della cartella
                      corrente, altrimenti la cartella corrente.
@@ -95,7 +106,7 @@ Stato di uscita:
   1  elaborazione interrotta da un errore (anche i file dei ritardi non
      ricostruiti), testo senza alcuna estrazione completa, oppure estrazioni
      della lettura tollerante non inserite (senza --yes o senza data); per
-     history, date presenti con numeri diversi; per check, problemi trovati
+     history e download, date presenti con numeri diversi; per check, problemi trovati
   2  comando errato
 )";
 
@@ -107,6 +118,7 @@ struct Options {
   std::optional<DrawDate> date;          // for draws whose text gives no date
   bool repair = false;                   // check: mend what can be mended
   std::optional<std::string> storico;    // check: the official history to compare with
+  std::optional<std::string> url;        // download: another address for the history
 };
 
 // A results text read from a file or standard input, handed over as the clipboard.
@@ -124,13 +136,15 @@ std::optional<std::string> check_combination(const Options& options) {
   if (options.command.empty())
     return "manca il comando";
   if (options.command != "update" && options.command != "delays" && options.command != "history" &&
-      options.command != "check" && !takes_text(options.command)) {
+      options.command != "download" && options.command != "check" && !takes_text(options.command)) {
     return "comando sconosciuto: " + options.command;
   }
   if (options.command == "history" && !options.text_file)
     return "history vuole il file dello storico ufficiale (testo o zip)";
   if (options.date && options.command == "lotto" && date_key(*options.date) < kEarliestDateKey)
     return "--date: il Lotto ha estrazioni solo dal 07/01/1939";
+  if (options.url && options.command != "download")
+    return "--url vale solo per download";
   if ((options.repair || options.storico) && options.command != "check")
     return "--repair e --storico valgono solo per check";
   if ((options.yes || options.date) && !takes_text(options.command)) {
@@ -177,6 +191,12 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       if (i + 1 >= args.size())
         return "--storico vuole il file dello storico ufficiale";
       options.storico = args[++i];
+      continue;
+    }
+    if (arg == "--url") {
+      if (i + 1 >= args.size())
+        return "--url vuole l'indirizzo dello storico";
+      options.url = args[++i];
       continue;
     }
     if (arg == "--folder") {
@@ -334,6 +354,8 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
     return run_history(state, host, terminal, working_folder / path_from_text(*options.text_file),
                        out);
   }
+  if (options.command == "download")
+    return run_download(state, host, terminal, options.url, out);
   if (options.command == "check") {
     std::optional<std::filesystem::path> storico;
     if (options.storico)

@@ -49,6 +49,18 @@ void TerminalHost::redraw() {
   progress_drawn_ = true;
 }
 
+void TerminalHost::show_transfer(std::uint64_t received, std::uint64_t total) {
+  // Redrawn only when the figure shown changes: the network calls this far more often.
+  if (!draw_progress_ || received / 1024 == shown_kilobytes_)
+    return;
+  shown_kilobytes_ = received / 1024;
+  out_ << "\rscaricati " << shown_kilobytes_ << " KB";
+  if (total > 0)
+    out_ << " di " << total / 1024 << " KB";
+  out_ << kEndOfLine << std::flush;
+  progress_drawn_ = true;
+}
+
 void TerminalHost::clear_progress() {
   if (!progress_drawn_)
     return;

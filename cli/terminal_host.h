@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 
 #include "platform/busy_pointer.h"
@@ -24,6 +25,9 @@ class TerminalHost : public MessageBoxes, public ProgressDisplay, public BusyPoi
   void show_total_progress(int percent) override;
   void set_busy(bool) override {}
 
+  // A download's progress: kilobytes received, and of how many when the server said.
+  void show_transfer(std::uint64_t received, std::uint64_t total);
+
   // Erases the progress line, if one is drawn.
   void clear_progress();
 
@@ -36,6 +40,7 @@ class TerminalHost : public MessageBoxes, public ProgressDisplay, public BusyPoi
   bool progress_drawn_ = false;
   int current_ = 0;
   int total_ = 0;
+  std::uint64_t shown_kilobytes_ = UINT64_MAX;
 };
 
 }  // namespace trevanto

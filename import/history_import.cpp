@@ -1,5 +1,6 @@
 #include "import/history_import.h"
 
+#include <functional>
 #include <unordered_map>
 
 #include "acquire/official_history.h"
@@ -68,8 +69,12 @@ std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path&
       official_history_text(read_small_file(file, kLargestHistoryFile), file), file);
 }
 
-HistoryReport import_official_history(WindowState& state, ImportHost& host,
-                                      const std::filesystem::path& file) {
+namespace {
+
+// `read` gives the draws, read and checked whole, before the folder is touched; what
+// it throws is shown like any failure of the import.
+HistoryReport import_draws(WindowState& state, ImportHost& host,
+                           const std::function<std::vector<HistoryDraw>()>& read) {
   HistoryReport report;
   if (state.import_running) {
     report.ended_on_error = true;
@@ -78,8 +83,7 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
   RunningImport running(state.import_running);
   host.pointer.set_busy(true);
   try {
-    // Read and checked whole before the folder is touched.
-    const std::vector<HistoryDraw> draws = read_official_history_file(file);
+    const std::vector<HistoryDraw> draws = read();
 
     HeldFolder held(state, host);
     state.lists.refresh();
@@ -131,6 +135,18 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
   host.progress.show_total_progress(0);
   host.pointer.set_busy(false);
   return report;
+}
+
+}  // namespace
+
+HistoryReport import_official_history(WindowState& state, ImportHost& host,
+                                      const std::filesystem::path& file) {
+  return import_draws(state, host, [&file] { return read_official_history_file(file); });
+}
+
+HistoryReport import_history_draws(WindowState& state, ImportHost& host,
+                                   std::vector<HistoryDraw> draws) {
+  return import_draws(state, host, [&draws] { return std::move(draws); });
 }
 
 }  // namespace trevanto

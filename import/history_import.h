@@ -37,6 +37,10 @@ struct HistoryReport {
 HistoryReport import_official_history(WindowState& state, ImportHost& host,
                                       const std::filesystem::path& file);
 
+// The same from draws already read and checked whole (a download).
+HistoryReport import_history_draws(WindowState& state, ImportHost& host,
+                                   std::vector<HistoryDraw> draws);
+
 // The draws of an official history file, read and checked whole; throws ArchiveError
 // naming the file when it cannot be read or is not the history.
 std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path& file);

@@ -1,0 +1,239 @@
+// trevanto-cli download against a web server on the loopback address: the official
+// history made from the real draws fills the archive's gaps; every bad answer leaves
+// the folder as it was, with its message and exit status 1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "archive/record_format.h"
+#include "cli/cli.h"
+#include "import/history_download.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/temp_folder.h"
+
+namespace trevanto {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BodyMode;
+using test::TestResponse;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun run(const std::vector<std::string>& args, const fs::path& working) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  const int status = run_cli(args, working, in, out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+// Points the user's cache folder at `folder` while the object lives.
+class CacheFolderAt {
+ public:
+  explicit CacheFolderAt(const fs::path& folder) {
+#ifdef _WIN32
+    _wputenv_s(L"LOCALAPPDATA", folder.wstring().c_str());
+#else
+    setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+#endif
+  }
+  ~CacheFolderAt() {
+#ifdef _WIN32
+    _wputenv_s(L"LOCALAPPDATA", L"");
+#else
+    unsetenv("XDG_CACHE_HOME");
+#endif
+  }
+  CacheFolderAt(const CacheFolderAt&) = delete;
+  CacheFolderAt& operator=(const CacheFolderAt&) = delete;
+};
+
+// The real archive, its official history as the operator's zip, and the archive with
+// 320 draws missing (300 in 1990s runs, the newest 20).
+struct RealHistory {
+  std::string archive;
+  std::string zip;
+  std::string with_gaps;
+  std::int64_t missing = 0;
+  std::int64_t records = 0;
+
+  RealHistory() {
+    archive = test::read_file(test::real_archive("00"));
+    zip = test::stored_zip("storico.txt", test::official_history_of(archive));
+    records = static_cast<std::int64_t>(archive.size() / kLottoRecordLength11);
+    for (std::int64_t i = 0; i < records; ++i) {
+      if ((i >= 4000 && i < 4300) || i >= records - 20) {
+        ++missing;
+        continue;
+      }
+      with_gaps.append(archive, static_cast<std::size_t>(i * kLottoRecordLength11),
+                       kLottoRecordLength11);
+    }
+  }
+};
+
+const RealHistory& real_history() {
+  static const RealHistory history;
+  return history;
+}
+
+std::string counter_text(std::int64_t value) {
+  return " " + std::to_string(value) + "\r\n";
+}
+
+class Download : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const RealHistory& history = real_history();
+    folder.write("00", history.with_gaps);
+    folder.write("14", counter_text(history.records - history.missing));
+    TestResponse good;
+    good.headers = {{"ETag", "\"storico-1\""},
+                    {"Last-Modified", "Sat, 12 Dec 2026 21:00:00 GMT"},
+                    {"Content-Type", "application/zip"}};
+    good.body = history.zip;
+    server.route("/storico.zip", good);
+  }
+
+  CliRun download(const std::string& path) {
+    return run({"--folder", folder.path().string(), "download", "--url", server.url(path)},
+               folder.path());
+  }
+
+  test::TempFolder folder;
+  test::TempFolder cache;
+  CacheFolderAt cache_at{cache.path()};
+  test::HttpTestServer server;
+};
+
+TEST_F(Download, FillsEveryGapThenAsksWhetherTheHistoryChanged) {
+  const RealHistory& history = real_history();
+  const CliRun first = download("/storico.zip");
+  ASSERT_EQ(first.status, kExitDone) << first.err;
+  EXPECT_EQ(first.out, "00: " + std::to_string(history.missing) + " inserite, " +
+                           std::to_string(history.records - history.missing) + " già presenti\n");
+  EXPECT_EQ(folder.read("00"), history.archive);
+  EXPECT_EQ(folder.read("14"), counter_text(history.records));
+  EXPECT_TRUE(folder.exists("10"));  // the NAZIONALE delay file
+  EXPECT_EQ(test::read_file(cache / "trevanto" / kSavedHistoryName), history.zip);
+  const std::uint64_t sent = server.body_bytes_sent();
+  EXPECT_EQ(sent, history.zip.size());
+
+  // Unchanged on the server: nothing is transferred, the saved copy is used.
+  folder.write("00", history.with_gaps);
+  const CliRun second = download("/storico.zip");
+  EXPECT_EQ(second.status, kExitDone) << second.err;
+  EXPECT_EQ(server.body_bytes_sent(), sent);
+  EXPECT_NE(server.requests().back().find("If-None-Match: \"storico-1\""), std::string::npos);
+  EXPECT_NE(second.err.find("non è cambiato"), std::string::npos) << second.err;
+  EXPECT_EQ(folder.read("00"), history.archive);
+}
+
+TEST_F(Download, FollowsARedirect) {
+  server.route("/vecchio/storico.zip", TestResponse{302, {{"Location", "/storico.zip"}}, "", {}});
+  const CliRun result = download("/vecchio/storico.zip");
+  EXPECT_EQ(result.status, kExitDone) << result.err;
+  EXPECT_EQ(folder.read("00"), real_history().archive);
+}
+
+struct BadAnswer {
+  const char* name;
+  TestResponse response;
+  const char* message;  // part of what the user reads
+};
+
+// Gives the printed name of a case.
+void PrintTo(const BadAnswer& answer, std::ostream* out) {
+  *out << answer.name;
+}
+
+class BadAnswers : public Download, public ::testing::WithParamInterface<BadAnswer> {};
+
+TEST_P(BadAnswers, LeaveTheFolderAsItWasAndSaySo) {
+  TestResponse response = GetParam().response;
+  if (response.body == "<zip>")
+    response.body = real_history().zip;
+  server.route("/bad", response);
+  const std::string before = folder.read("00");
+  const CliRun result = download("/bad");
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Nessun archivio è stato modificato."), std::string::npos);
+  EXPECT_EQ(folder.read("00"), before);
+  EXPECT_EQ(folder.read("14"), counter_text(real_history().records - real_history().missing));
+  EXPECT_FALSE(folder.exists("0"));
+  EXPECT_FALSE(fs::exists(cache / "trevanto" / kSavedHistoryName));
+}
+
+std::string damaged_crc() {
+  std::string zip = real_history().zip;
+  zip[100] = zip[100] == '1' ? '2' : '1';  // a digit inside the stored text
+  return zip;
+}
+
+std::string repeated_number() {
+  std::string text = test::official_history_of(real_history().archive);
+  // The first line: "1939/01/07<TAB>BA<TAB>58<TAB>22<TAB>47<TAB>49<TAB>69".
+  text.replace(text.find("\t49\t69\n"), 7, "\t49\t49\n");
+  return test::stored_zip("storico.txt", text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, BadAnswers,
+    ::testing::Values(
+        BadAnswer{"not_found",
+                  {404, {}, "<html>Not found</html>", {}},
+                  "ha risposto 404 (il file non c'è a questo indirizzo)"},
+        BadAnswer{"server_error", {500, {}, "", {}}, "ha risposto 500 (errore interno del server)"},
+        BadAnswer{"redirect_loop",
+                  {302, {{"Location", "/bad"}}, "", {}},
+                  "rimanda ad altri indirizzi senza fine"},
+        BadAnswer{
+            "captive_portal",
+            {200,
+             {{"Content-Type", "text/html"}},
+             "<!DOCTYPE html>\n<html><head><title>Wi-Fi</title></head><body>Accedi</body></html>",
+             {}},
+            "non c'è lo storico del Lotto ma una pagina web"},
+        BadAnswer{"cut_body", {200, {}, "<zip>", BodyMode::kCutAtHalf}, "si è interrotto dopo"},
+        BadAnswer{"length_shorter_than_body",
+                  {200, {}, "<zip>", BodyMode::kWhole, 1000},
+                  "non è uno zip leggibile"},
+        BadAnswer{"stall",
+                  {200, {}, "<zip>", BodyMode::kStallAtHalf},
+                  "non risponde: nessun dato ricevuto da 30 secondi"},
+        BadAnswer{"larger_than_the_limit",
+                  {200, {}, "<zip>", BodyMode::kStallAtHalf, 100ll << 20},
+                  "supera 64 MiB"},
+        BadAnswer{"damaged_zip", {200, {}, damaged_crc(), {}}, "il controllo CRC non torna"},
+        BadAnswer{"repeated_number", {200, {}, repeated_number(), {}}, "numero ripetuto"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Download, RefusesAnAddressThatIsNotHttp) {
+  const CliRun result =
+      run({"--folder", folder.path().string(), "download", "--url", "ftp://example.it/storico.zip"},
+          folder.path());
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_NE(result.err.find("serve un indirizzo https://"), std::string::npos) << result.err;
+  EXPECT_EQ(folder.read("00"), real_history().with_gaps);
+}
+
+TEST_F(Download, AFailedDownloadKeepsTheSavedCopy) {
+  ASSERT_EQ(download("/storico.zip").status, kExitDone);
+  server.route("/storico.zip", TestResponse{200, {}, "<html><body>Accedi</body></html>", {}});
+  folder.write("00", real_history().with_gaps);
+  // Another address: the saved copy's validators are not asked, the new answer is bad.
+  server.route("/altro.zip", TestResponse{500, {}, "", {}});
+  EXPECT_EQ(download("/altro.zip").status, kExitFailed);
+  EXPECT_EQ(test::read_file(cache / "trevanto" / kSavedHistoryName), real_history().zip);
+  EXPECT_EQ(folder.read("00"), real_history().with_gaps);
+}
+
+}  // namespace
+}  // namespace trevanto
