@@ -2,6 +2,7 @@
 // against the system's store and uses the system's proxy settings.
 #include <windows.h>
 #include <winhttp.h>
+#include <winsock2.h>
 
 #include <cstdlib>
 #include <memory>
@@ -64,11 +65,14 @@ std::string failure_of(DWORD error, Stage stage, const DownloadRequest& request,
                        std::uint64_t received, std::uint64_t total) {
   const std::string& url = request.url;
   switch (error) {
+    // Socket errors as some WinHTTPs (Wine's among them) pass them on.
+    case WSAETIMEDOUT:
     case ERROR_WINHTTP_TIMEOUT:
       return stage == Stage::kConnecting ? no_connection(url, request.limits.connect.count())
                                          : no_data(url, request.limits.stall.count());
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
       return unknown_server(url);
+    case WSAECONNREFUSED:
     case ERROR_WINHTTP_CANNOT_CONNECT:
       return connection_refused(url);
     case ERROR_WINHTTP_SECURE_FAILURE:
@@ -82,6 +86,8 @@ std::string failure_of(DWORD error, Stage stage, const DownloadRequest& request,
       return bad_certificate(url);
     case ERROR_WINHTTP_REDIRECT_FAILED:
       return too_many_redirects(url);
+    case WSAECONNRESET:
+    case WSAECONNABORTED:
     case ERROR_WINHTTP_CONNECTION_ERROR:
       return stage == Stage::kConnecting ? connection_refused(url)
                                          : cut_short(url, received, total);

@@ -224,6 +224,19 @@ TEST_F(Download, RefusesAnAddressThatIsNotHttp) {
   EXPECT_EQ(folder.read("00"), real_history().with_gaps);
 }
 
+TEST_F(Download, SaysWhenNoServerAnswersAtTheAddress) {
+  std::string address;
+  {
+    const test::HttpTestServer gone;
+    address = gone.url("/storico.zip");
+  }
+  const CliRun result =
+      run({"--folder", folder.path().string(), "download", "--url", address}, folder.path());
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_NE(result.err.find("rifiuta il collegamento"), std::string::npos) << result.err;
+  EXPECT_EQ(folder.read("00"), real_history().with_gaps);
+}
+
 TEST_F(Download, AFailedDownloadKeepsTheSavedCopy) {
   ASSERT_EQ(download("/storico.zip").status, kExitDone);
   server.route("/storico.zip", TestResponse{200, {}, "<html><body>Accedi</body></html>", {}});

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -31,11 +32,14 @@ using Socket = SOCKET;
 void close_socket(Socket socket) {
   closesocket(socket);
 }
+constexpr int kSendFlags = 0;
 #else
 using Socket = int;
 void close_socket(Socket socket) {
   close(socket);
 }
+// A client that hangs up must not end the test process with SIGPIPE.
+constexpr int kSendFlags = MSG_NOSIGNAL;
 #endif
 
 Socket as_socket(std::intptr_t handle) {
@@ -51,10 +55,25 @@ bool readable(Socket socket) {
   return select(static_cast<int>(socket + 1), &set, nullptr, nullptr, &wait) > 0;
 }
 
-bool send_all(Socket socket, std::string_view bytes) {
+bool writable(Socket socket) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(socket, &set);
+  timeval wait{0, 50000};
+  return select(static_cast<int>(socket + 1), nullptr, &set, nullptr, &wait) > 0;
+}
+
+// Sends while the client reads; gives up when the server stops (a client that has
+// read all it wanted may keep the connection open without reading any more).
+bool send_all(Socket socket, std::string_view bytes, const std::atomic<bool>& stopping) {
   while (!bytes.empty()) {
+    if (stopping)
+      return false;
+    if (!writable(socket))
+      continue;
+    const std::size_t chunk = std::min<std::size_t>(bytes.size(), 16384);
     const int sent =
-        static_cast<int>(send(socket, bytes.data(), static_cast<int>(bytes.size()), 0));
+        static_cast<int>(send(socket, bytes.data(), static_cast<int>(chunk), kSendFlags));
     if (sent <= 0)
       return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
@@ -226,7 +245,7 @@ void HttpTestServer::answer(std::intptr_t handle) {
       response.mode == BodyMode::kCutAtHalf || response.mode == BodyMode::kStallAtHalf;
   if (half)
     body = body.substr(0, body.size() / 2);
-  if (!send_all(client, reply) || !send_all(client, body))
+  if (!send_all(client, reply, stopping_) || !send_all(client, body, stopping_))
     return;
   body_bytes_sent_ += body.size();
   if (response.mode == BodyMode::kStallAtHalf)
