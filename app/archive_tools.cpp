@@ -83,9 +83,39 @@ void ArchiveTools::import_official_history(ImportHost& host) {
 
 void ArchiveTools::import_official_history(ImportHost& host, const std::filesystem::path& file) {
   const HistoryReport report = trevanto::import_official_history(state_, host, file);
-  if (report.ended_on_error)
+  if (!report.ended_on_error)
+    show_history_report(report, "Storico ufficiale acquisito.");
+}
+
+void ArchiveTools::import_downloaded_history(ImportHost& host, FetchedHistory fetched,
+                                             bool default_address) {
+  using Outcome = FetchedHistory::Outcome;
+  if (fetched.outcome == Outcome::kCancelled) {
+    messages_.show_message("Scaricamento annullato: nessun archivio è stato modificato.", kTitle,
+                           MessageIcon::kInformation);
     return;
-  std::string text = "Storico ufficiale acquisito.\r\n\r\n" + report.archive_name + ": " +
+  }
+  if (fetched.outcome == Outcome::kFailed) {
+    std::string text = fetched.failure + ".\r\n\r\nNessun archivio è stato modificato.";
+    if (default_address) {
+      text += "\r\n\r\n" + default_address_hint(
+                               "indicarne un altro con \"Indirizzo dello "
+                               "storico…\" nel menu del tasto destro");
+    }
+    messages_.show_message(text, kErrorTitle, MessageIcon::kExclamation);
+    return;
+  }
+  const bool unchanged = fetched.outcome == Outcome::kUnchanged;
+  const HistoryReport report = import_history_draws(state_, host, std::move(fetched.draws));
+  if (!report.ended_on_error) {
+    show_history_report(report, unchanged ? "Lo storico ufficiale non è cambiato dall'ultimo "
+                                            "scaricamento: acquisita la copia salvata."
+                                          : "Storico ufficiale scaricato e acquisito.");
+  }
+}
+
+void ArchiveTools::show_history_report(const HistoryReport& report, const std::string& heading) {
+  std::string text = heading + "\r\n\r\n" + report.archive_name + ": " +
                      std::to_string(report.inserted) + " inserite, " +
                      std::to_string(report.present) + " già presenti";
   if (!report.conflicts.empty()) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "import/history_download.h"
+#include "import/history_import.h"
 #include "import/import_host.h"
 #include "import/window_state.h"
 #include "platform/folder_browser.h"
@@ -21,12 +23,17 @@ class ArchiveTools {
   void verify_archives();
   void import_official_history(ImportHost& host);
   void import_official_history(ImportHost& host, const std::filesystem::path& file);
+  // What a download brought: the draws merged as from a file, or why nothing was.
+  // `default_address`: the failure message then says the address may have changed.
+  void import_downloaded_history(ImportHost& host, FetchedHistory fetched, bool default_address);
   // At start: when an archive is plainly damaged, says so and offers the repair.
   void offer_repair_if_damaged();
 
  private:
   // Repairs what can be repaired and shows what the check then finds.
   void repair_and_report();
+  // The closing message of a history import: `heading`, the counts, the conflicts.
+  void show_history_report(const HistoryReport& report, const std::string& heading);
 
   WindowState& state_;
   MessageBoxes& messages_;

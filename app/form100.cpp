@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include "app/app_font.h"
 #include "app/elided_label.h"
 #include "app/help_dialog.h"
+#include "app/history_download_run.h"
 #include "app/painted_icons.h"
 #include "app/twips.h"
 #include "archive/archive_error.h"
@@ -29,6 +31,8 @@
 #include "import/dropped_file.h"
 #include "import/folder_recovery.h"
 #include "import/update_import.h"
+#include "platform/cache_folder.h"
+#include "platform/download_messages.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {
@@ -41,7 +45,9 @@ constexpr const char* kFirstStartText =
     "Benvenuto in TREVANTO ESTRAZIONI 32.\r\n\r\n"
     "Per cominciare, premere il pulsante \"...\" e scegliere la cartella che contiene gli "
     "archivi delle estrazioni (\"00\" o \"10\" per il Lotto, \"SE\" per il SuperEnalotto). "
-    "Le impostazioni saranno salvate alla chiusura del programma.";
+    "Le impostazioni saranno salvate alla chiusura del programma.\r\n\r\n"
+    "Per completare l'archivio del Lotto con tutte le estrazioni dal 1939, fare clic con il "
+    "tasto destro sulla finestra e scegliere \"Scarica lo storico ufficiale del Lotto\".";
 
 }  // namespace
 
@@ -251,6 +257,70 @@ void FORM100::import_official_history() {
   tools_->import_official_history(host);
 }
 
+void FORM100::download_official_history() {
+  if (state_.archive_folder.empty()) {
+    services_.messages.show_message(
+        "Scegliere prima la cartella degli archivi con il pulsante \"...\".", kTitle,
+        MessageIcon::kExclamation);
+    return;
+  }
+  state_.lists.refresh();
+  if (state_.lists.flnaz.empty() && state_.lists.dieci.empty()) {
+    services_.messages.show_message(
+        "Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
+            path_text(state_.archive_folder) + "\".",
+        kTitle, MessageIcon::kExclamation);
+    return;
+  }
+  std::optional<std::string> address;
+  try {
+    address = read_history_address(working_folder_ / kHistoryAddressFileName);
+  } catch (const std::exception& failure) {
+    show_archive_failure(services_.messages, describe_failure(failure));
+    return;
+  }
+  HistoryDownload download;
+  if (address)
+    download.address = *address;
+  download.cache_folder = user_cache_folder();
+  ImportHost host = import_host();
+  FetchedHistory fetched = fetch_with_progress(this, *progress_, std::move(download));
+  tools_->import_downloaded_history(host, std::move(fetched), !address);
+}
+
+void FORM100::choose_history_address() {
+  std::string current = kOfficialHistoryAddress;
+  try {
+    current = read_history_address(working_folder_ / kHistoryAddressFileName).value_or(current);
+  } catch (const std::exception&) {
+    // An unreadable setting is simply written anew.
+  }
+  bool accepted = false;
+  const QString typed =
+      QInputDialog::getText(this, QString::fromUtf8(kTitle),
+                            QStringLiteral("Indirizzo da cui scaricare lo storico ufficiale del "
+                                           "Lotto\n(vuoto: quello del gestore):"),
+                            QLineEdit::Normal, QString::fromStdString(current), &accepted)
+          .trimmed();
+  if (!accepted)
+    return;
+  const std::string address = typed.toStdString();
+  if (!address.empty() && !is_download_address(address)) {
+    services_.messages.show_message(unusable_address(address) + ".", kTitle,
+                                    MessageIcon::kExclamation);
+    return;
+  }
+  try {
+    const std::filesystem::path file = working_folder_ / kHistoryAddressFileName;
+    if (address.empty() || address == kOfficialHistoryAddress)
+      remove_file(file);
+    else
+      write_settings_file(file, address + "\r\n");
+  } catch (const std::exception& failure) {
+    show_archive_failure(services_.messages, describe_failure(failure));
+  }
+}
+
 void FORM100::open_dropped_file(const std::filesystem::path& file) {
   if (state_.archive_folder.empty()) {
     services_.messages.show_message(
@@ -283,6 +353,10 @@ void FORM100::contextMenuEvent(QContextMenuEvent* event) {
   menu.addAction(QStringLiteral("Verifica archivi…"), this, &FORM100::verify_archives);
   menu.addAction(QStringLiteral("Importa storico ufficiale…"), this,
                  &FORM100::import_official_history);
+  menu.addAction(QStringLiteral("Scarica lo storico ufficiale del Lotto"), this,
+                 &FORM100::download_official_history);
+  menu.addAction(QStringLiteral("Indirizzo dello storico…"), this,
+                 &FORM100::choose_history_address);
   menu.exec(event->globalPos());
 }
 

@@ -47,6 +47,11 @@ class FORM100 : public QWidget {
   void show_help();
   void verify_archives();
   void import_official_history();
+  // Downloads the official Lotto history (from the address of "storico.indirizzo",
+  // else the operator's) and fills the archive's gaps with it.
+  void download_official_history();
+  // Asks for another address to download the history from; empty: the operator's.
+  void choose_history_address();
   // A file dropped on the window: an update file is copied into the archive folder
   // and imported, the official history is imported, a results page goes to the
   // reading of its game.

@@ -4,6 +4,7 @@
 #include <winhttp.h>
 #include <winsock2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -214,9 +215,18 @@ DownloadResult download(const DownloadRequest& request) {
       result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}};
       return result;
     }
-    DWORD read = 0;
-    if (!WinHttpReadData(http.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read))
+    // Asked first, so a read returns with what has come instead of waiting for a
+    // full buffer: the progress follows the bytes as they arrive.
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(http.get(), &available))
       return failed(Stage::kReceiving);
+    if (available == 0)
+      break;
+    DWORD read = 0;
+    if (!WinHttpReadData(http.get(), buffer.data(),
+                         std::min(available, static_cast<DWORD>(buffer.size())), &read)) {
+      return failed(Stage::kReceiving);
+    }
     if (read == 0)
       break;
     if (result.body.size() + read > request.limits.largest_body) {

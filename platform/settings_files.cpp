@@ -73,6 +73,16 @@ CauSettings read_cau(const std::filesystem::path& file) {
                      is_true_value(values[3])};
 }
 
+std::optional<std::string> read_history_address(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error)
+    return std::nullopt;
+  const auto values = read_settings_values(file);
+  if (values.empty() || values[0].empty())
+    return std::nullopt;
+  return values[0];
+}
+
 ConfigSettings read_config(const std::filesystem::path& file) {
   const auto values = read_settings_values(file);
   if (values.empty()) {

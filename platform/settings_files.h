@@ -53,6 +53,14 @@ std::string format_cau(const CauSettings& settings);
 // most one); an empty list writes an empty first line.
 std::string format_config(const std::vector<std::string>& tokens, const std::string& folder);
 
+// Kept apart from "cau" and "config", whose formats other programs read: the address
+// the window downloads the official Lotto history from, on the first line.
+inline constexpr const char* kHistoryAddressFileName = "storico.indirizzo";
+
+// The address set in that file; nothing when the file is missing or its first line
+// empty (the operator's address then). Throws ArchiveError when it cannot be read.
+std::optional<std::string> read_history_address(const std::filesystem::path& file);
+
 // Replace the file in one step, so a failure never leaves half a settings file.
 void write_settings_file(const std::filesystem::path& file, const std::string& content);
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "platform/qt/qt_process_control.h"
 #include "tests/support/draws.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/http_test_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace trevanto {
@@ -621,6 +623,54 @@ class Form100Test : public QObject {
     QVERIFY2(
         setup.messages.shown[0].text.find("00: 8 inserite, 0 già presenti") != std::string::npos,
         setup.messages.shown[0].text.c_str());
+  }
+
+  void the_official_history_is_downloaded_with_progress_and_cancel() {
+    Setup setup;
+    setup.write_archives("00");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    test::TempFolder cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path().string()));
+    qputenv("LOCALAPPDATA", QByteArray::fromStdString(cache.path().string()));
+    test::HttpTestServer server;
+    test::TestResponse history;
+    history.body =
+        test::read_file(std::filesystem::path(TREVANTO_TEST_DATA) / "history" / "storico.zip");
+    server.route("/storico.zip", history);
+    history.mode = test::BodyMode::kStallAtHalf;
+    server.route("/lento.zip", history);
+    setup.load();
+    const std::string stored = test::read_file(setup.archives / "00");
+
+    // A server that stops halfway: the bars show half, Esc stops it, nothing changes.
+    setup.working.write("storico.indirizzo", server.url("/lento.zip") + "\r\n");
+    QSignalSpy shown(&setup.window->progress(), &WindowProgress::currentShown);
+    QString label;
+    QTimer::singleShot(1500, [&] {
+      auto* dialog = setup.window->findChild<QProgressDialog*>("download_progress");
+      QVERIFY(dialog != nullptr);
+      label = dialog->labelText();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    setup.window->download_official_history();
+    QVERIFY2(label.contains(QStringLiteral(" KB di ")), qPrintable(label));
+    bool halfway = false;
+    for (const auto& values : shown)
+      halfway = halfway || (values.at(0).toInt() >= 49 && values.at(0).toInt() <= 50);
+    QVERIFY(halfway);
+    QCOMPARE(setup.messages.shown.back().text,
+             std::string("Scaricamento annullato: nessun archivio è stato modificato."));
+    QCOMPARE(test::read_file(setup.archives / "00"), stored);
+
+    // The whole history: merged, and said in the closing message.
+    setup.working.write("storico.indirizzo", server.url("/storico.zip") + "\r\n");
+    setup.window->download_official_history();
+    QVERIFY2(setup.messages.shown.back().text.starts_with(
+                 "Storico ufficiale scaricato e acquisito.\r\n\r\n00: 8 inserite"),
+             setup.messages.shown.back().text.c_str());
+    qunsetenv("XDG_CACHE_HOME");
+    qunsetenv("LOCALAPPDATA");
   }
 
   void dropped_results_pages_go_to_their_game() {

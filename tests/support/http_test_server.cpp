@@ -146,11 +146,7 @@ HttpTestServer::HttpTestServer() {
 }
 
 HttpTestServer::~HttpTestServer() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  stop_.notify_all();
+  stopping_ = true;
   thread_.join();
   close_socket(as_socket(listener_));
 #ifdef _WIN32
@@ -174,21 +170,32 @@ std::vector<std::string> HttpTestServer::requests() const {
 
 void HttpTestServer::serve() {
   const Socket listener = as_socket(listener_);
+  std::vector<std::thread> clients;
   while (!stopping_) {
     if (!readable(listener))
       continue;
     const Socket client = accept(listener, nullptr, nullptr);
     if (client == static_cast<Socket>(-1))
       continue;
-    answer(static_cast<std::intptr_t>(client));
-    close_socket(client);
+    // Each connection on its own: one left stalling (a cancelled download whose
+    // client has not hung up yet) must not hold up the next.
+    clients.emplace_back([this, client] {
+      answer(static_cast<std::intptr_t>(client));
+      close_socket(client);
+    });
   }
+  for (std::thread& client : clients)
+    client.join();
 }
 
-bool HttpTestServer::wait_for_stop() {
-  std::unique_lock lock(mutex_);
-  stop_.wait_for(lock, std::chrono::minutes(5), [this] { return stopping_.load(); });
-  return true;
+void HttpTestServer::stall(std::intptr_t handle) {
+  // Until the server stops or the client hangs up, whichever comes first.
+  const Socket client = as_socket(handle);
+  char byte;
+  while (!stopping_) {
+    if (readable(client) && recv(client, &byte, 1, 0) <= 0)
+      return;
+  }
 }
 
 void HttpTestServer::answer(std::intptr_t handle) {
@@ -218,7 +225,7 @@ void HttpTestServer::answer(std::intptr_t handle) {
       response = found->second;
   }
   if (response.mode == BodyMode::kStallBeforeAnswer) {
-    wait_for_stop();
+    stall(handle);
     return;
   }
   std::string etag;
@@ -249,7 +256,7 @@ void HttpTestServer::answer(std::intptr_t handle) {
     return;
   body_bytes_sent_ += body.size();
   if (response.mode == BodyMode::kStallAtHalf)
-    wait_for_stop();
+    stall(handle);
 }
 
 std::string stored_zip(const std::string& name, std::string_view content) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -31,8 +30,8 @@ struct TestResponse {
 };
 
 // A small HTTP/1.1 server on the loopback address for the download tests, on Linux
-// and under Wine alike: it answers each path with its canned response, one connection
-// at a time, and "304 Not Modified" when the request's If-None-Match matches the
+// and under Wine alike: it answers each path with its canned response, each connection
+// on a thread of its own, and "304 Not Modified" when the request's If-None-Match matches the
 // response's ETag. It counts the body bytes it sent.
 class HttpTestServer {
  public:
@@ -51,14 +50,13 @@ class HttpTestServer {
  private:
   void serve();
   void answer(std::intptr_t client);
-  bool wait_for_stop();
+  void stall(std::intptr_t client);
 
   std::intptr_t listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_ = false;
   std::atomic<std::uint64_t> body_bytes_sent_ = 0;
   mutable std::mutex mutex_;
-  std::condition_variable stop_;
   std::map<std::string, TestResponse> routes_;
   std::vector<std::string> requests_;
   std::thread thread_;

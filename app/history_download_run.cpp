@@ -1,0 +1,102 @@
+#include "app/history_download_run.h"
+
+#include <QEventLoop>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "import/import_host.h"
+#include "platform/download_messages.h"
+
+namespace trevanto {
+namespace {
+
+// What the download thread and the window share; it lives as long as either needs it.
+struct SharedDownload {
+  std::atomic<bool> stop = false;
+  std::atomic<bool> done = false;
+  std::atomic<std::uint64_t> received = 0;
+  std::atomic<std::uint64_t> total = 0;
+  FetchedHistory result;  // read by the window only once `done` is set
+};
+
+QString kilobytes(std::uint64_t bytes) {
+  return QLocale(QLocale::Italian).toString(static_cast<qulonglong>(bytes / 1024)) +
+         QStringLiteral(" KB");
+}
+
+}  // namespace
+
+FetchedHistory fetch_with_progress(QWidget* parent, ProgressDisplay& bars,
+                                   HistoryDownload download) {
+  const auto shared = std::make_shared<SharedDownload>();
+  download.stop = &shared->stop;
+  download.progress = [shared](std::uint64_t received, std::uint64_t total) {
+    shared->received = received;
+    shared->total = total;
+    return true;
+  };
+  const QString server = QString::fromStdString(server_of(download.address));
+  std::thread worker([shared, download = std::move(download)] {
+    FetchedHistory result = fetch_official_history(download);
+    shared->result = std::move(result);
+    shared->done = true;
+  });
+
+  QProgressDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("download_progress"));
+  dialog.setWindowTitle(QString::fromUtf8(kTitle));
+  dialog.setLabelText(QStringLiteral("Scaricamento dello storico ufficiale da %1…").arg(server));
+  dialog.setCancelButtonText(QStringLiteral("Annulla"));
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  dialog.setMinimumDuration(0);
+  dialog.setMinimumWidth(380);
+  dialog.setRange(0, 0);
+  dialog.show();
+
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    const std::uint64_t received = shared->received;
+    const std::uint64_t total = shared->total;
+    QString label = QStringLiteral("Scaricamento dello storico ufficiale da %1…\n%2")
+                        .arg(server, kilobytes(received));
+    if (total > 0) {
+      const int percent = static_cast<int>(std::min<std::uint64_t>(100, received * 100 / total));
+      label += QStringLiteral(" di ") + kilobytes(total);
+      dialog.setRange(0, 100);
+      dialog.setValue(percent);
+      bars.show_current_progress(percent);
+      bars.show_total_progress(percent);
+    }
+    dialog.setLabelText(label);
+    if (shared->done)
+      loop.quit();
+  });
+  QObject::connect(&dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+  poll.start();
+  loop.exec();
+  poll.stop();
+  bars.show_current_progress(0);
+  bars.show_total_progress(0);
+
+  if (dialog.wasCanceled() || !shared->done) {
+    shared->stop = true;
+    // A server that sends nothing can hold the thread until its timeout: the window
+    // does not wait for it.
+    worker.detach();
+    FetchedHistory cancelled;
+    cancelled.outcome = FetchedHistory::Outcome::kCancelled;
+    return cancelled;
+  }
+  worker.join();
+  return std::move(shared->result);
+}
+
+}  // namespace trevanto
