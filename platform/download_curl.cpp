@@ -121,8 +121,9 @@ std::string failure_of(CURLcode code, const Transfer& transfer, const std::strin
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CONNECT_ERROR:
       return bad_certificate(url);
+    case CURLE_SSL_CONNECT_ERROR:
+      return secure_connection_failed(url);
     case CURLE_TOO_MANY_REDIRECTS:
       return too_many_redirects(url);
     case CURLE_UNSUPPORTED_PROTOCOL:

@@ -108,6 +108,11 @@ std::string bad_certificate(const std::string& url) {
          " non è valido: il collegamento sicuro non è stato accettato";
 }
 
+std::string secure_connection_failed(const std::string& url) {
+  return "Il collegamento sicuro (https) con " + server_of(url) +
+         " non è riuscito: il server non lo offre o lo rifiuta";
+}
+
 std::string too_many_redirects(const std::string& url) {
   return "Il server " + server_of(url) + " rimanda ad altri indirizzi senza fine (\"" + url + "\")";
 }

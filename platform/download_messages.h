@@ -20,6 +20,7 @@ std::string no_data(const std::string& url, std::int64_t seconds);
 std::string unknown_server(const std::string& url);
 std::string connection_refused(const std::string& url);
 std::string bad_certificate(const std::string& url);
+std::string secure_connection_failed(const std::string& url);
 std::string too_many_redirects(const std::string& url);
 std::string too_large(const std::string& url, std::uint64_t limit);
 std::string cut_short(const std::string& url, std::uint64_t received, std::uint64_t total);

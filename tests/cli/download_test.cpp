@@ -9,6 +9,7 @@
 #include "archive/record_format.h"
 #include "cli/cli.h"
 #include "import/history_download.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_folder.h"
 
@@ -235,6 +236,21 @@ TEST_F(Download, SaysWhenNoServerAnswersAtTheAddress) {
   EXPECT_EQ(result.status, kExitFailed);
   EXPECT_NE(result.err.find("rifiuta il collegamento"), std::string::npos) << result.err;
   EXPECT_EQ(folder.read("00"), real_history().with_gaps);
+}
+
+TEST_F(Download, ADiskThatFillsWhileKeepingTheCopyChangesNothing) {
+  if (!test::FileSizeLimit::supported())
+    GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;
+  CliRun result;
+  {
+    const test::FileSizeLimit full(64 * 1024);
+    result = download("/storico.zip");
+  }
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_NE(result.err.find(kSavedHistoryName), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Nessun archivio è stato modificato."), std::string::npos);
+  EXPECT_EQ(folder.read("00"), real_history().with_gaps);
+  EXPECT_FALSE(fs::exists(cache / "trevanto" / kSavedHistoryName));
 }
 
 TEST_F(Download, AFailedDownloadKeepsTheSavedCopy) {
