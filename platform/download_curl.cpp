@@ -1,12 +1,10 @@
 // The download on Linux: libcurl, which checks certificates against the system's
 // store and honours the proxy variables (https_proxy, no_proxy, …) by itself.
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <memory>
 
+#include "platform/curl_library.h"
 #include "platform/download.h"
 #include "platform/download_messages.h"
 
@@ -98,14 +96,35 @@ int on_progress(void* user, curl_off_t total, curl_off_t received, curl_off_t, c
   return 0;
 }
 
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+// One transfer's handle and request headers, given back to the library at the end.
+class CurlTransfer {
+ public:
+  explicit CurlTransfer(const CurlLibrary& library)
+      : library_(library), handle_(library.easy_init()) {}
+  ~CurlTransfer() {
+    if (handle_ != nullptr)
+      library_.easy_cleanup(handle_);
+    if (headers_ != nullptr)
+      library_.slist_free_all(headers_);
+  }
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  CURL* handle() const { return handle_; }
+  void add_header(const std::string& line) {
+    if (curl_slist* longer = library_.slist_append(headers_, line.c_str()))
+      headers_ = longer;
+  }
+  curl_slist* headers() const { return headers_; }
+
+ private:
+  const CurlLibrary& library_;
+  CURL* handle_;
+  curl_slist* headers_ = nullptr;
 };
 
-std::string failure_of(CURLcode code, const Transfer& transfer, const std::string& url) {
+std::string failure_of(const CurlLibrary& curl, CURLcode code, const Transfer& transfer,
+                       const std::string& url) {
   if (transfer.oversized)
     return too_large(url, transfer.request.limits.largest_body);
   if (transfer.stalled)
@@ -133,7 +152,7 @@ std::string failure_of(CURLcode code, const Transfer& transfer, const std::strin
     case CURLE_GOT_NOTHING:
       return cut_short(url, transfer.result.body.size(), transfer.announced);
     default:
-      return transfer_failed(url, curl_easy_strerror(code));
+      return transfer_failed(url, curl.easy_strerror(code));
   }
 }
 
@@ -146,55 +165,58 @@ DownloadResult download(const DownloadRequest& request) {
     result.failure = unusable_address(request.url);
     return result;
   }
-  const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) {
-    result.failure = transfer_failed(request.url, "libreria di rete non disponibile");
+  const CurlLibrary* library = CurlLibrary::load();
+  const char* missing = "libreria di rete libcurl non disponibile (pacchetto libcurl4)";
+  if (library == nullptr) {
+    result.failure = transfer_failed(request.url, missing);
+    return result;
+  }
+  const CurlLibrary& curl = *library;
+  CurlTransfer transfer_handle(curl);
+  if (transfer_handle.handle() == nullptr) {
+    result.failure = transfer_failed(request.url, missing);
     return result;
   }
   // Plain http only when the user's own address asks for it, and a redirect never
   // leaves https for http.
   const bool secure = request.url.size() > 5 && std::tolower(request.url[4]) == 's';
   const char* protocols = secure ? "https" : "http,https";
-  std::unique_ptr<curl_slist, HeaderListDeleter> headers;
-  auto add_header = [&headers](const std::string& line) {
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
-  };
   if (!request.sent.etag.empty())
-    add_header("If-None-Match: " + request.sent.etag);
+    transfer_handle.add_header("If-None-Match: " + request.sent.etag);
   if (!request.sent.last_modified.empty())
-    add_header("If-Modified-Since: " + request.sent.last_modified);
+    transfer_handle.add_header("If-Modified-Since: " + request.sent.last_modified);
 
-  CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, request.limits.redirects);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT,
+  CURL* handle = transfer_handle.handle();
+  curl.easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocols);
+  curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(handle, CURLOPT_MAXREDIRS, request.limits.redirects);
+  curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT,
                    static_cast<long>(request.limits.connect.count()));
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, "TREVANTO/" TREVANTO_VERSION);
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(handle, CURLOPT_USERAGENT, "TREVANTO/" TREVANTO_VERSION);
+  curl.easy_setopt(handle, CURLOPT_HTTPHEADER, transfer_handle.headers());
+  curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
+  curl.easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
+  curl.easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl.easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
 
-  const CURLcode code = curl_easy_perform(handle);
+  const CURLcode code = curl.easy_perform(handle);
   if (transfer.cancelled) {
     result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}};
     return result;
   }
   if (code != CURLE_OK) {
-    result.failure = failure_of(code, transfer, request.url);
+    result.failure = failure_of(curl, code, transfer, request.url);
     result.body.clear();
     return result;
   }
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   if (status == 304 && !request.sent.empty()) {
     result.outcome = DownloadResult::Outcome::kNotModified;
     result.body.clear();
@@ -206,7 +228,7 @@ DownloadResult download(const DownloadRequest& request) {
     return result;
   }
   curl_off_t announced = -1;
-  curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  curl.easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   if (announced >= 0 && static_cast<std::uint64_t>(announced) != result.body.size()) {
     result.failure =
         cut_short(request.url, result.body.size(), static_cast<std::uint64_t>(announced));
