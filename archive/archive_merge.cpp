@@ -151,13 +151,6 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view record) {
 
 ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
                                         std::span<const std::string> numbers) {
-  // A number of any other width would shift every later byte of the archive.
-  for (const auto& number : numbers) {
-    if (number.size() != kNumberTextLength || number[0] < '0' || number[0] > '9' ||
-        number[1] < '0' || number[1] > '9') {
-      throw std::logic_error("a number text is not two digits: \"" + number + "\"");
-    }
-  }
   const std::size_t length = date_text.size() + numbers.size() * kNumberTextLength;
   if (length != static_cast<std::size_t>(record_length_)) {
     throw std::logic_error("record of the wrong length for " + path_text(archive_));
@@ -168,16 +161,22 @@ ArchiveMerge::Outcome ArchiveMerge::add(DateKey key, std::string_view date_text,
   if (!position)
     return Outcome::kAlreadyPresent;
 
-  pending_keys_.insert(key);
-  pending_.push_back(NewRecord{key, *position, new_bytes_.size()});
+  // Checked as they are copied, two characters each by hand (not a library call
+  // apiece): a number of any other width would shift every later byte of the archive.
   const std::size_t start = new_bytes_.size();
   new_bytes_.resize(start + length);
   char* out = std::copy(date_text.begin(), date_text.end(), new_bytes_.data() + start);
-  // Two characters each: copied by hand, not by a library call apiece.
   for (const auto& number : numbers) {
+    if (number.size() != kNumberTextLength || number[0] < '0' || number[0] > '9' ||
+        number[1] < '0' || number[1] > '9') {
+      new_bytes_.resize(start);
+      throw std::logic_error("a number text is not two digits: \"" + number + "\"");
+    }
     *out++ = number[0];
     *out++ = number[1];
   }
+  pending_keys_.insert(key);
+  pending_.push_back(NewRecord{key, *position, start});
   if (*position < record_count_) {
     needs_rewrite_ = true;
     return Outcome::kInserted;
