@@ -28,11 +28,38 @@ constexpr std::array<std::string_view, 7> kWeekdays = {"DOMENICA", "LUNED",  "MA
 constexpr std::array<std::string_view, 7> kDrawWords = {
     "ESTRAZION", "CONCORSO", "NUMERI", "COMBINAZION", "SESTINA", "RISULTAT", "VINCENT"};
 
+// Words of the past beside numbers: they are an earlier draw's.
+constexpr std::array<std::string_view, 4> kPastWords = {"L'ULTIM", "PRECEDENT", "SCORS",
+                                                        "ALTRA SERA"};
+
+// Words that, just before a date, make it another event's ("la sestina che mancava
+// dal 3 agosto", "fino al 12 marzo", "come il 4 maggio").
+constexpr std::array<std::string_view, 6> kOtherEventWords = {
+    " DAL ", " DALL'", " DA ", "FINO AL ", "COME IL ", "RISPETTO AL "};
+
+// Words that, just after a date, make it a draw still to come.
+constexpr std::array<std::string_view, 6> kFutureWords = {"CI SARANN",  "CI SAR",   "SI TERR",
+                                                          "SI SVOLGER", "IN PALIO", "PROSSIM"};
+
 // How far after a draw its date may stand (in the same paragraph), and how close an
 // article's own date follows the draw it reports.
 constexpr std::size_t kDateAfterWindow = 300;
 constexpr int kArticleDays = 7;
 constexpr int kYearDays = 366;
+
+// Nothing but blanks, or a weekday and blanks ("SABATO ", "GIOVEDÌ ").
+bool blanks_or_weekday(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos)
+    return true;
+  text.remove_prefix(start);
+  const std::size_t word_end = text.find(' ');
+  if (word_end == std::string_view::npos ||
+      text.find_first_not_of(' ', word_end) != std::string_view::npos)
+    return false;
+  return std::any_of(kWeekdays.begin(), kWeekdays.end(),
+                     [&](std::string_view day) { return text.starts_with(day); });
+}
 
 }  // namespace
 
@@ -67,13 +94,26 @@ void DrawDating::date_draw(ProposedDraw& draw, std::size_t begin, std::size_t en
     date = after->has_year() ? (after->doubtful ? std::nullopt : std::optional(after->date))
                              : resolve_year(*after, calendar);
   }
-  // A day the game does not draw on is no draw's date.
-  if (date && !calendar.is_draw_day(*date))
-    date.reset();
+  const bool stated = date && (chosen->tied || heads(*chosen, begin));
+  // A day the game does not draw on is no draw's date; but a full date the text ties
+  // to the draw may be a holiday draw moved to another day: to check.
+  if (date && !calendar.is_draw_day(*date)) {
+    if (!(stated && chosen->has_year()))
+      date.reset();
+    else if (calendar.newest()) {
+      draw.date = date;
+      draw.origin = DateOrigin::kToCheck;
+      draw.note = "di solito in questo giorno non ci sono estrazioni: verificare";
+      return;
+    }
+  }
   if (date) {
     draw.date = date;
-    draw.origin =
-        chosen->tied || heads(*chosen, begin) ? DateOrigin::kStated : DateOrigin::kToCheck;
+    draw.origin = stated ? DateOrigin::kStated : DateOrigin::kToCheck;
+    if (stated)
+      draw.note = competing_words(*chosen, *date, begin);
+    if (!draw.note.empty())
+      draw.origin = DateOrigin::kToCheck;
     return;
   }
   // Only a weekday or "ieri sera": the calendar's next draw day, as a proposal.
@@ -83,6 +123,43 @@ void DrawDating::date_draw(ProposedDraw& draw, std::size_t begin, std::size_t en
       draw.origin = DateOrigin::kCalendar;
     }
   }
+}
+
+// What competes with a date the words tie to the draw, said in a few words; empty
+// when nothing does. Between the date and the numbers, words of the past ("l'ultimo",
+// "precedente", "ieri"), or a weekday that is not the date's, make the numbers
+// another draw's.
+std::string DrawDating::competing_words(const FoundDate& chosen, const DrawDate& date,
+                                        std::size_t begin) const {
+  const std::size_t from = std::min(chosen.end, begin);
+  std::string between(words_.upper_text().substr(from, begin - from));
+  // The clause of another event's date ("che mancava dal 3 agosto dello scorso anno")
+  // speaks of that event, not of these numbers.
+  for (auto it = first_date_at(from); it != dates_.end() && it->begin < begin; ++it) {
+    if (!it->excluded)
+      continue;
+    const std::size_t clause_start = it->begin > from + 25 ? it->begin - 25 - from : 0;
+    std::size_t clause_end = between.find_first_of(",;.:\n", it->end - from);
+    if (clause_end == std::string::npos)
+      clause_end = between.size();
+    std::fill(between.begin() + static_cast<std::ptrdiff_t>(clause_start),
+              between.begin() + static_cast<std::ptrdiff_t>(clause_end), ' ');
+  }
+  for (const std::string_view word : kPastWords) {
+    if (between.find(word) != std::string::npos)
+      return "il testo dice che i numeri sono di un'estrazione precedente: verificare";
+  }
+  if (between.find("IERI") != std::string::npos)
+    return "il testo dice \"ieri\": verificare";
+  for (std::size_t d = 0; d < kWeekdays.size(); ++d) {
+    if (d != weekday_of(date) && between.find(kWeekdays[d]) != std::string::npos) {
+      std::string named(kWeekdays[d]);
+      for (char& c : named)
+        c = static_cast<char>(c - 'A' + 'a');
+      return "il testo parla di " + named + (d == 0 || d == 6 ? "" : "ì") + ": verificare";
+    }
+  }
+  return {};
 }
 
 std::vector<DrawDating::FoundDate>::const_iterator DrawDating::first_date_at(std::size_t at) const {
@@ -232,7 +309,7 @@ void DrawDating::find_dates() {
       date = DrawDate{day.value, month, 0};
     }
     FoundDate found{*date, day.begin, tokens[last].end};
-    found.excluded = announced_otherwise(day.begin);
+    found.excluded = announced_otherwise(day.begin, tokens[last].end);
     found.tied = announced_as_the_draw(day.begin);
     if (i > 0)
       found.weekday =
@@ -255,7 +332,7 @@ std::string DrawDating::line_before(std::size_t begin, std::size_t length) const
 
 // In parentheses on its line (a link, a related article), or after words that make
 // it a publication date or another draw's date.
-bool DrawDating::announced_otherwise(std::size_t begin) const {
+bool DrawDating::announced_otherwise(std::size_t begin, std::size_t end) const {
   const std::string before = line_before(begin, kLineContext);
   if (std::count(before.begin(), before.end(), '(') > std::count(before.begin(), before.end(), ')'))
     return true;
@@ -264,7 +341,27 @@ bool DrawDating::announced_otherwise(std::size_t begin) const {
     if (near.find(word) != std::string::npos)
       return true;
   }
+  // A weekday between the words and the date ("dal sabato 3 agosto") does not change them.
+  const std::string just = " " + before.substr(before.size() > 24 ? before.size() - 24 : 0);
+  for (std::string_view word : kOtherEventWords) {
+    const std::size_t at = just.rfind(word);
+    if (at != std::string::npos &&
+        blanks_or_weekday(std::string_view(just).substr(at + word.size())))
+      return true;
+  }
+  const std::string after = line_after(end, 40);
+  for (std::string_view word : kFutureWords) {
+    if (after.find(word) != std::string::npos)
+      return true;
+  }
   return false;
+}
+
+// The stretch of a date's line after it, in capitals, up to the end of its sentence.
+std::string DrawDating::line_after(std::size_t end, std::size_t length) const {
+  std::string_view after = words_.upper_text().substr(end, length);
+  after = after.substr(0, after.find_first_of("\n.;"));
+  return std::string(after);
 }
 
 // After words that name the draw: "estrazione del", "concorso", "i numeri di

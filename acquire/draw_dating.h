@@ -56,9 +56,13 @@ class DrawDating {
   void find_dates();
   // The stretch of a date's line before it, in capitals.
   std::string line_before(std::size_t begin, std::size_t length) const;
-  // In parentheses on its line (a link, a related article), or after words that make
-  // it a publication date or another draw's date.
-  bool announced_otherwise(std::size_t begin) const;
+  // In parentheses on its line (a link, a related article), after words that make it
+  // a publication date, another draw's date or another event's ("dal", "fino al"), or
+  // followed by words of a draw still to come ("ci saranno", "si terrà", "in palio").
+  bool announced_otherwise(std::size_t begin, std::size_t end) const;
+  std::string line_after(std::size_t end, std::size_t length) const;
+  std::string competing_words(const FoundDate& chosen, const DrawDate& date,
+                              std::size_t begin) const;
   // After words that name the draw: "estrazione del", "concorso", "i numeri di
   // sabato", "combinazione vincente del".
   bool announced_as_the_draw(std::size_t begin) const;

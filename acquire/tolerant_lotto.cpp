@@ -4,6 +4,7 @@
 #include <map>
 
 #include "acquire/draw_dating.h"
+#include "acquire/repeated_draws.h"
 #include "acquire/results_text.h"
 #include "acquire/text_tokens.h"
 #include "archive/record_format.h"
@@ -101,6 +102,7 @@ std::vector<ProposedDraw> read_lotto_tolerantly(std::string_view text, int wheel
     last = &wheel;
   }
   close_group();
+  merge_repeated_draws(draws);
   return draws;
 }
 

@@ -51,6 +51,7 @@ struct ProposedDraw {
   std::optional<DrawDate> date;
   std::vector<std::string> numbers;  // two-digit texts in record order
   DateOrigin origin = DateOrigin::kNone;
+  std::string note{};  // kToCheck: why, in a few words ("il testo cita anche il 14/03: verificare")
 };
 
 // `wheels` is 11 or 10. `calendar` knows the archive's draws; without it no year is

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "acquire/draw_dating.h"
+#include "acquire/repeated_draws.h"
 #include "acquire/results_text.h"
 #include "acquire/text_tokens.h"
 #include "archive/record_format.h"
@@ -197,6 +198,7 @@ std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text,
     previous_end = tokens[last_used].end;
     i = last_used;
   }
+  merge_repeated_draws(draws);
   return draws;
 }
 

@@ -61,6 +61,8 @@ QLineEdit* date_field(std::size_t i) {
 
 // What the user should know of a proposed date; empty when the text states it.
 QString date_note(const ProposedDraw& draw) {
+  if (draw.origin == DateOrigin::kToCheck && !draw.note.empty())
+    return QStringLiteral("data da verificare: ") + QString::fromStdString(draw.note);
   if (draw.origin == DateOrigin::kToCheck)
     return QStringLiteral("data da verificare: il testo non la lega all'estrazione");
   if (draw.origin == DateOrigin::kCalendar)

@@ -15,7 +15,8 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
     const ProposedDraw& draw = draws[i];
     out_ << "  " << i + 1 << ") data: " << (draw.date ? display_date(*draw.date) : "(mancante)");
     if (draw.origin == DateOrigin::kToCheck)
-      out_ << " (da verificare: il testo non la lega all'estrazione)";
+      out_ << " (da verificare: "
+           << (draw.note.empty() ? "il testo non la lega all'estrazione" : draw.note) << ")";
     else if (draw.origin == DateOrigin::kCalendar)
       out_ << " (proposta: la prossima estrazione dopo l'ultima in archivio)";
     if (kind == ImportKind::kLottoText) {

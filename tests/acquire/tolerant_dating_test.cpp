@@ -105,8 +105,50 @@ INSTANTIATE_TEST_SUITE_P(
         DatingCase{"Lotto: the nearer date without its year, not the article's", true,
                    "Articolo del 16 gennaio 2024. Ecco i numeri di sabato 13 gennaio:\n" +
                        lotto_13_january_2024(),
-                   20240113, 20240113, DateOrigin::kStated}),
+                   20240113, 20240113, DateOrigin::kStated},
+        DatingCase{"the next draw announced, the last one recapped: not stated", false,
+                   "Giovedì 14/3 ci saranno le nuove estrazioni, concorso n° 32.\n"
+                   "SuperEnalotto, estrazione 14 marzo: numeri e montepremi\n"
+                   "Il concorso n° 31, l'ultimo che abbiamo visto, ha dato: 4 - 18 - 27 - 55 - "
+                   "61 - 83; Jolly 9; SuperStar 70.",
+                   20240312, 20240314, DateOrigin::kToCheck},
+        DatingCase{"a weekday beside the numbers that is not the heading's", false,
+                   "Estrazione SuperEnalotto di sabato 16 marzo\nEcco la sestina vincente di "
+                   "giovedì sera: 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 SuperStar 70",
+                   20240314, 20240316, DateOrigin::kToCheck},
+        DatingCase{"a date after \"dal\" is another event's", false,
+                   "Estrazione del 16 marzo 2024: centrato il 6! La sestina, che mancava dal "
+                   "3 agosto dello scorso anno, è 4 18 27 55 61 83 Jolly 9 SuperStar 70",
+                   20240316, 20240316, DateOrigin::kStated},
+        DatingCase{"a dateline over \"ieri sera\" is the day after", false,
+                   "14 marzo 2024\nI numeri estratti ieri sera: 4 - 18 - 27 - 55 - 61 - 83 "
+                   "Jolly 9 SuperStar 70",
+                   20240314, 20240314, DateOrigin::kToCheck},
+        DatingCase{"a stated date on a day without draws (a holiday moved) is to check", false,
+                   "Estrazione del 15/04/2024\nSestina vincente: 20-22-24-40-51-80, Jolly 60 e "
+                   "Superstar 82.",
+                   20240416, 20240415, DateOrigin::kToCheck},
+        DatingCase{"the same draw in the headline and the body is one draw", false,
+                   "SuperEnalotto: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\nEstrazione del 12 "
+                   "marzo 2024: la combinazione vincente è 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 "
+                   "SuperStar 70",
+                   20240312, 20240312, DateOrigin::kStated},
+        DatingCase{"the same draw under two dates is to check", false,
+                   "Estrazione del 12 marzo 2024: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\n"
+                   "Estrazione del 14 marzo 2024: la combinazione vincente è 4 - 18 - 27 - 55 - "
+                   "61 - 83 Jolly 9 SuperStar 70",
+                   20240312, 20240312, DateOrigin::kToCheck}),
     test::CaseName());
+
+TEST(Dating, SaysWhyADateIsToCheck) {
+  const DrawCalendar calendar = calendar_before("SE", kSuperEnalottoRecordLength, 20240314);
+  const auto draws = read_super_enalotto_tolerantly(
+      "Estrazione del 12 marzo 2024: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\nEstrazione del "
+      "14 marzo 2024: 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 SuperStar 70",
+      calendar);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].note, "il testo cita anche il 14/03: verificare");
+}
 
 }  // namespace
 }  // namespace trevanto

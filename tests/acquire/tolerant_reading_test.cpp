@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/support/case_name.h"
 
 #include "archive/record_format.h"
@@ -236,11 +238,17 @@ namespace {
 
 TEST(TolerantReading, LargeTextsAreReadInOnePass) {
   // One long line of dates and draws: nothing may be searched again for every draw.
+  // Thousands of different draws, each repeated a few times: one draw each.
   std::string text;
-  const std::string draw = "sabato 1 gennaio 2000: 1 - 2 - 3 - 4 - 5 - 6. Jolly 7 Superstar 8 ";
-  while (text.size() < (1u << 20))
-    text += draw;
-  EXPECT_EQ(read_super_enalotto_tolerantly(text).size(), text.size() / draw.size());
+  std::set<std::pair<int, int>> draws;
+  for (int a = 1; text.size() < (1u << 20); a = a % 80 + 1) {
+    for (int b = a + 1; b <= 84 && text.size() < (1u << 20); ++b) {
+      text += "sabato 1 gennaio 2000: " + std::to_string(a) + " - " + std::to_string(b) +
+              " - 85 - 86 - 87 - 88. Jolly 89 Superstar 8 ";
+      draws.emplace(a, b);
+    }
+  }
+  EXPECT_EQ(read_super_enalotto_tolerantly(text).size(), draws.size());
   EXPECT_TRUE(read_lotto_tolerantly(text, 11).empty());
 }
 
