@@ -134,12 +134,13 @@ std::string format_journal(const Journal& journal) {
          << undo.inserted.size();
     // A full history inserts thousands of dates: written without the stream's
     // formatting.
-    std::string keys;
-    keys.reserve(undo.inserted.size() * 9);
+    std::string keys(undo.inserted.size() * 12, ' ');
+    char* out = keys.data();
     for (const DateKey key : undo.inserted) {
-      keys += ' ';
-      keys += std::to_string(key);
+      ++out;  // the blank before each
+      out = std::to_chars(out, keys.data() + keys.size(), key).ptr;
     }
+    keys.resize(static_cast<std::size_t>(out - keys.data()));
     text << keys << '\n';
   }
   if (journal.counter)

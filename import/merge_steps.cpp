@@ -11,9 +11,19 @@ void set_merge_inputs(MergeInputs& inputs, const ArchiveFormat& format, const Dr
   inputs.record_length = format.record_length;
   inputs.number_count = format.number_count;
   inputs.new_key = date_key(date);
-  inputs.day_text = two_digits(date.day);
-  inputs.month_text = std::string(month_code(date.month));
-  inputs.year_text = std::to_string(date.year);
+  // Written into the strings' own storage: a full history sets them thousands of times.
+  const char day[] = {static_cast<char>('0' + date.day / 10),
+                      static_cast<char>('0' + date.day % 10)};
+  inputs.day_text.assign(day, sizeof day);
+  inputs.month_text.assign(month_code(date.month));
+  if (date.year >= 1000 && date.year <= 9999) {
+    const char year[] = {
+        static_cast<char>('0' + date.year / 1000), static_cast<char>('0' + date.year / 100 % 10),
+        static_cast<char>('0' + date.year / 10 % 10), static_cast<char>('0' + date.year % 10)};
+    inputs.year_text.assign(year, sizeof year);
+  } else {
+    inputs.year_text = std::to_string(date.year);
+  }
 }
 
 CounterBump::CounterBump(const FileList& counter_list, std::int64_t added) {
