@@ -24,6 +24,29 @@ struct WheelFound {
   std::size_t end = 0;
 };
 
+// Words that may stand between a wheel's name and its numbers in running prose ("su
+// Bari sono usciti 12, …"): at most this many, on the same line, none a wheel's name
+// (a row of names over columns of numbers is no wheel).
+constexpr std::size_t kProseWords = 3;
+
+bool is_wheel_name(std::string_view upper) {
+  return std::find(kWheelNames.begin(), kWheelNames.end(), upper) != kWheelNames.end();
+}
+
+// The token of a wheel's first number after its name at `name`, or 0.
+std::size_t first_number_after(const TokenizedText& reader, std::size_t name) {
+  const auto& tokens = reader.tokens();
+  std::size_t at = name + 1;
+  for (std::size_t words = 0; at < tokens.size() && !tokens[at].number; ++at, ++words) {
+    if (words == kProseWords || is_wheel_name(reader.upper(at)) ||
+        has_line_break(reader.separator(at - 1, at)))
+      return 0;
+  }
+  if (at >= tokens.size() || (at > name + 1 && has_line_break(reader.separator(at - 1, at))))
+    return 0;
+  return at;
+}
+
 std::vector<WheelFound> find_wheels(const TokenizedText& reader) {
   const auto& tokens = reader.tokens();
   std::vector<WheelFound> wheels;
@@ -31,17 +54,25 @@ std::vector<WheelFound> find_wheels(const TokenizedText& reader) {
     const auto name = std::find(kWheelNames.begin(), kWheelNames.end(), reader.upper(i));
     if (tokens[i].number || name == kWheelNames.end())
       continue;
-    if (i + kNumbersPerWheel >= tokens.size())
+    const std::size_t first = first_number_after(reader, i);
+    if (first == 0)
       continue;
     WheelFound found{static_cast<int>(name - kWheelNames.begin()), {}, tokens[i].begin, 0};
-    for (std::size_t k = 1; k <= kNumbersPerWheel; ++k) {
-      if (!tokens[i + k].number)
+    std::size_t last = first;
+    for (std::size_t at = first; at < tokens.size() && found.numbers.size() < kNumbersPerWheel;
+         ++at) {
+      // The last number of a sentence comes after "e": "… 88 e 40".
+      if (!tokens[at].number && found.numbers.size() == kNumbersPerWheel - 1 &&
+          reader.upper(at) == "E" && at + 1 < tokens.size() && tokens[at + 1].number) {
+        continue;
+      }
+      if (!tokens[at].number)
         break;
-      found.numbers.push_back(tokens[i + k].value);
+      found.numbers.push_back(tokens[at].value);
+      last = at;
     }
     if (found.numbers.size() != kNumbersPerWheel)
       continue;
-    const std::size_t last = i + kNumbersPerWheel;
     // Exactly five: a sixth number on the same line makes the row something else.
     if (last + 1 < tokens.size() && tokens[last + 1].number &&
         !has_line_break(reader.separator(last, last + 1))) {

@@ -18,7 +18,9 @@ namespace trevanto {
 // Precision comes first: a draw with anything doubtful is not proposed at all.
 //
 // Lotto: a wheel is its name as a whole word, in any letter case, followed by exactly
-// five different numbers 1-90 separated by anything but letters and digits. Wheels
+// five different numbers 1-90 separated by anything but letters and digits (in running
+// prose, up to three words on the same line may come between the name and the
+// numbers, "su Bari sono usciti 12, 57, 3, 88 e 40", and "e" before the last). Wheels
 // may come in any order; a draw is proposed when every wheel of the archive is there
 // once. A wheel name not followed by five numbers (prose naming the wheels) is no
 // wheel; other rows (10eLotto, Numero Oro) are ignored.
@@ -28,16 +30,21 @@ namespace trevanto {
 // Jolly and SuperStar in either order, each followed by its number (after an optional
 // ":", "-" or dash); the Jolly differs from the six.
 //
+// The same numbers twice in one text are one draw (a headline and its body).
+//
 // The date: the date standing nearest before the draw (after the previous one), not in
-// parentheses and not announced as a publication date or as the next or previous
-// draw; a full date must be the only one there and match any weekday written before
+// parentheses and not announced as a publication date, as the next or previous draw,
+// as another event's ("dal", "fino al", "come il") or as a draw still to come ("ci
+// saranno", "si terrà", "in palio"); a full date must be the only one there and match any weekday written before
 // it. A day and month without the year take theirs from the archive (see
 // DrawCalendar): the year that puts the date after the newest stored draw and within
 // a year of it, on the weekday the text names, on a draw day, and on or shortly before
 // the article's own full date when the text holds one; no such year, or two, leaves
 // the date empty. With no date before the draw, a date after its numbers in the same
 // paragraph is taken the same way. A date on a day the game does not draw on is never
-// proposed.
+// proposed, unless the text ties a full date to the draw (a holiday draw moved): then
+// it is to check. A tied date is only to check when words of the past ("l'ultimo",
+// "precedente", "scorso"), "ieri" or another weekday stand between it and the numbers.
 
 // How the proposed date came about.
 enum class DateOrigin {

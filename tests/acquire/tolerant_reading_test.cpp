@@ -58,6 +58,25 @@ std::string wheel_lines(const std::string& record, const std::string& prefix,
   return text;
 }
 
+// The wheels of a record in running prose, in three ways a sentence gives them.
+std::string wheel_prose(const std::string& record) {
+  const auto numbers = numbers_of(record);
+  std::string text;
+  for (int w = 0; w < 11; ++w) {
+    auto n = [&](int k) { return plain(numbers[static_cast<std::size_t>(w * 5 + k)]); };
+    if (w % 3 == 0)
+      text += std::string("su ") + kNames[w] + " sono usciti " + n(0) + ", " + n(1) + ", " + n(2) +
+              ", " + n(3) + " e " + n(4) + "; ";
+    else if (w % 3 == 1)
+      text += std::string("a ") + kNames[w] + " escono " + n(0) + " " + n(1) + " " + n(2) + " " +
+              n(3) + " " + n(4) + ", ";
+    else
+      text += std::string(kNames[w]) + " (" + n(0) + ", " + n(1) + ", " + n(2) + ", " + n(3) +
+              ", " + n(4) + ") ";
+  }
+  return text;
+}
+
 const std::string kOct7 = real_record("00", 119, "07OTT2025");
 const std::string kNov3 = real_record("00", 119, "03NOV2016");
 const std::string kDec27 = real_record("00", 119, "27DIC2019");
@@ -138,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return text.substr(0, text.find_last_not_of('\n') + 1);
                   }(),
                   kOct7, DrawDate{7, 10, 2025}},
+        LottoPage{"every wheel in running prose",
+                  "Estrazione del Lotto di martedì 7 ottobre 2025: " + wheel_prose(kOct7) +
+                      "\nBuona fortuna!",
+                  kOct7, DrawDate{7, 10, 2025}},
+        LottoPage{"a row of wheel names over the numbers is no prose",
+                  "Bari Cagliari Firenze Genova 12 57 3 88 40\n", "", std::nullopt},
         LottoPage{"a wheel missing: nothing", without(wheel_lines(kOct7, "", " ", false), "Roma"),
                   "", std::nullopt},
         LottoPage{"a wheel with six numbers: nothing",
