@@ -102,4 +102,28 @@ std::optional<DrawDate> DrawCalendar::next_draw_day(int weekday) const {
   return std::nullopt;
 }
 
+std::optional<int> DrawCalendar::concorso_of(const DrawDate& date) const {
+  const auto last = newest();
+  // A week covers every gap between two draws of either game.
+  if (!last || day_number(date) - day_number(*last) > 7)
+    return std::nullopt;
+  const auto year_start = std::lower_bound(keys_.begin(), keys_.end(), date.year * 10000 + 101);
+  const auto at = std::lower_bound(keys_.begin(), keys_.end(), date_key(date));
+  return static_cast<int>(at - year_start) + 1;
+}
+
+std::optional<DrawDate> DrawCalendar::date_of_concorso(int year, int number) const {
+  if (number < 1)
+    return std::nullopt;
+  const auto year_start = std::lower_bound(keys_.begin(), keys_.end(), year * 10000 + 101);
+  const auto year_end = std::lower_bound(keys_.begin(), keys_.end(), (year + 1) * 10000 + 101);
+  const auto held = year_end - year_start;
+  if (number <= held)
+    return date_of_key(*(year_start + (number - 1)));
+  const auto next = next_draw_day();
+  if (number == held + 1 && year_end == keys_.end() && next && next->year == year)
+    return next;
+  return std::nullopt;
+}
+
 }  // namespace trevanto

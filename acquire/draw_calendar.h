@@ -31,6 +31,15 @@ class DrawCalendar {
   // one is given).
   std::optional<DrawDate> next_draw_day(int weekday = -1) const;
 
+  // Both games number their draws from 1 each year ("concorso n° 31"). The number of a
+  // date's draw as the archive counts it: its draws of that year before the date, plus
+  // one; nothing when the archive does not reach the days just before the date. An
+  // archive with a gap counts wrong: a number may refute a date, never state one.
+  std::optional<int> concorso_of(const DrawDate& date) const;
+  // The date of the year's `number`-th draw: the one stored, or the next draw day when
+  // the archive holds the year's draws up to the one before it and nothing after.
+  std::optional<DrawDate> date_of_concorso(int year, int number) const;
+
  private:
   std::vector<DateKey> keys_;
 };

@@ -65,6 +65,7 @@ bool blanks_or_weekday(std::string_view text) {
 
 DrawDating::DrawDating(const TokenizedText& words) : words_(words) {
   find_dates();
+  find_concorsi();
 }
 
 void DrawDating::date_draw(ProposedDraw& draw, std::size_t begin, std::size_t end,
@@ -107,14 +108,29 @@ void DrawDating::date_draw(ProposedDraw& draw, std::size_t begin, std::size_t en
       return;
     }
   }
+  const FoundConcorso* concorso = concorso_before(start, begin);
   if (date) {
     draw.date = date;
     draw.origin = stated ? DateOrigin::kStated : DateOrigin::kToCheck;
     if (stated)
       draw.note = competing_words(*chosen, *date, begin);
+    if (stated && draw.note.empty() && concorso)
+      draw.note = concorso_disagrees(*concorso, *date, calendar);
     if (!draw.note.empty())
       draw.origin = DateOrigin::kToCheck;
     return;
+  }
+  // No date, but the draw's number with its year, or with an archive up to date: the
+  // date the archive gives that number, as a proposal.
+  if (!chosen && concorso) {
+    const auto newest = calendar.newest();
+    const int year = concorso->year != 0 ? concorso->year : newest ? newest->year : 0;
+    if (const auto proposed = calendar.date_of_concorso(year, concorso->number)) {
+      draw.date = proposed;
+      draw.origin = DateOrigin::kCalendar;
+      draw.note = "proposta dal concorso n° " + std::to_string(concorso->number);
+      return;
+    }
   }
   // Only a weekday or "ieri sera": the calendar's next draw day, as a proposal.
   if (!chosen && mentions_a_day(start, begin)) {
@@ -158,6 +174,70 @@ std::string DrawDating::competing_words(const FoundDate& chosen, const DrawDate&
         c = static_cast<char>(c - 'A' + 'a');
       return "il testo parla di " + named + (d == 0 || d == 6 ? "" : "ì") + ": verificare";
     }
+  }
+  return {};
+}
+
+void DrawDating::find_concorsi() {
+  const std::vector<Token>& tokens = words_.tokens();
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const std::string_view word = words_.upper(i);
+    std::size_t at = i + 1;
+    if (word != "CONCORSO") {
+      // "Estrazione del Lotto n°132", "SuperEnalotto n. 31".
+      if (word != "ESTRAZIONE" && word != "LOTTO" && word != "SUPERENALOTTO")
+        continue;
+      if (tokens[at].number)
+        continue;
+    }
+    if (!tokens[at].number) {
+      const std::string_view marker = words_.upper(at);
+      if (marker != "N" && marker != "NR" && marker != "NUMERO")
+        continue;
+      ++at;
+    }
+    if (at >= tokens.size() || !tokens[at].number || tokens[at].size() > 3 ||
+        tokens[at].value < 1 || has_line_break(words_.separator(i, at)))
+      continue;
+    FoundConcorso found{tokens[i].begin, tokens[at].value, 0, false};
+    if (at + 1 < tokens.size() && tokens[at + 1].number && tokens[at + 1].size() == 4 &&
+        words_.separator(at, at + 1) == "/")
+      found.year = tokens[at + 1].value;
+    // A draw still to come: its sentence says so ("ci saranno …, concorso n° 32").
+    const std::string_view text = words_.upper_text();
+    const std::size_t sentence = text.find_last_of(".;\n", found.begin);
+    const std::size_t from = sentence == std::string_view::npos ? 0 : sentence + 1;
+    const std::string_view before = text.substr(from, found.begin - from);
+    found.later = std::any_of(kFutureWords.begin(), kFutureWords.end(), [&](std::string_view w) {
+      return before.find(w) != std::string_view::npos;
+    });
+    concorsi_.push_back(found);
+    i = at;
+  }
+}
+
+const DrawDating::FoundConcorso* DrawDating::concorso_before(std::size_t start,
+                                                             std::size_t begin) const {
+  auto it = std::lower_bound(
+      concorsi_.begin(), concorsi_.end(), begin,
+      [](const FoundConcorso& concorso, std::size_t at) { return concorso.begin < at; });
+  while (it != concorsi_.begin()) {
+    --it;
+    if (it->begin < start)
+      return nullptr;
+    if (!it->later)
+      return &*it;
+  }
+  return nullptr;
+}
+
+std::string DrawDating::concorso_disagrees(const FoundConcorso& concorso, const DrawDate& date,
+                                           const DrawCalendar& calendar) const {
+  const auto counted = calendar.concorso_of(date);
+  if ((concorso.year != 0 && concorso.year != date.year) ||
+      (counted && *counted != concorso.number)) {
+    return "il concorso n° " + std::to_string(concorso.number) + " non è quello del " +
+           display_date(date) + ": verificare";
   }
   return {};
 }

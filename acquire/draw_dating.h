@@ -37,7 +37,22 @@ class DrawDating {
     bool has_year() const { return date.year != 0; }
   };
 
+  // A draw's number in its year ("concorso n° 31", "n. 143/2025").
+  struct FoundConcorso {
+    std::size_t begin = 0;
+    int number = 0;
+    int year = 0;        // 0 when the text gives none
+    bool later = false;  // in a sentence about a draw still to come
+  };
+
   std::vector<FoundDate>::const_iterator first_date_at(std::size_t at) const;
+  void find_concorsi();
+  // The draw number named nearest before the numbers, after `start`.
+  const FoundConcorso* concorso_before(std::size_t start, std::size_t begin) const;
+  // What a draw number says of a date the words tie to the draw: empty when it agrees
+  // or the archive cannot tell.
+  std::string concorso_disagrees(const FoundConcorso& concorso, const DrawDate& date,
+                                 const DrawCalendar& calendar) const;
   // The first date after the numbers in the same paragraph.
   const FoundDate* date_after(std::size_t end) const;
   // A date that stands as the heading right above the numbers: nothing but blanks,
@@ -70,6 +85,7 @@ class DrawDating {
 
   const TokenizedText& words_;
   std::vector<FoundDate> dates_;
+  std::vector<FoundConcorso> concorsi_;
 };
 
 }  // namespace trevanto

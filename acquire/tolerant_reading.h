@@ -35,8 +35,8 @@ namespace trevanto {
 // The date: the date standing nearest before the draw (after the previous one), not in
 // parentheses and not announced as a publication date, as the next or previous draw,
 // as another event's ("dal", "fino al", "come il") or as a draw still to come ("ci
-// saranno", "si terrà", "in palio"); a full date must be the only one there and match any weekday written before
-// it. A day and month without the year take theirs from the archive (see
+// saranno", "si terrà", "in palio"); a full date must be the only one there and match any weekday
+// written before it. A day and month without the year take theirs from the archive (see
 // DrawCalendar): the year that puts the date after the newest stored draw and within
 // a year of it, on the weekday the text names, on a draw day, and on or shortly before
 // the article's own full date when the text holds one; no such year, or two, leaves

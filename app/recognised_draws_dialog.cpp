@@ -65,6 +65,8 @@ QString date_note(const ProposedDraw& draw) {
     return QStringLiteral("data da verificare: ") + QString::fromStdString(draw.note);
   if (draw.origin == DateOrigin::kToCheck)
     return QStringLiteral("data da verificare: il testo non la lega all'estrazione");
+  if (draw.origin == DateOrigin::kCalendar && !draw.note.empty())
+    return QString::fromStdString(draw.note);
   if (draw.origin == DateOrigin::kCalendar)
     return QStringLiteral("proposta: la prossima estrazione dopo l'ultima in archivio");
   if (!draw.date)

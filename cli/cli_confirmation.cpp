@@ -18,7 +18,10 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
       out_ << " (da verificare: "
            << (draw.note.empty() ? "il testo non la lega all'estrazione" : draw.note) << ")";
     else if (draw.origin == DateOrigin::kCalendar)
-      out_ << " (proposta: la prossima estrazione dopo l'ultima in archivio)";
+      out_ << " ("
+           << (draw.note.empty() ? "proposta: la prossima estrazione dopo l'ultima in archivio"
+                                 : draw.note)
+           << ")";
     if (kind == ImportKind::kLottoText) {
       out_ << '\n';
       for (int w = 0; w < wheels; ++w) {

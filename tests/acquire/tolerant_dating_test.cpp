@@ -128,6 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "Estrazione del 15/04/2024\nSestina vincente: 20-22-24-40-51-80, Jolly 60 e "
                    "Superstar 82.",
                    20240416, 20240415, DateOrigin::kToCheck},
+        DatingCase{"a concorso number that is another draw's makes the date to check", false,
+                   "Estrazione del 14 marzo 2024, concorso n° 40: 4 18 27 55 61 83 Jolly 9 "
+                   "SuperStar 70",
+                   20240314, 20240314, DateOrigin::kToCheck},
+        DatingCase{"a concorso number that agrees leaves the date stated", false,
+                   "Estrazione del 14 marzo 2024, concorso n° 41: 4 18 27 55 61 83 Jolly 9 "
+                   "SuperStar 70",
+                   20240314, 20240314, DateOrigin::kStated},
+        DatingCase{"a concorso number with its year proposes the date", false,
+                   "Concorso n. 41/2024 - la combinazione vincente: 4 18 27 55 61 83 Jolly 9 "
+                   "SuperStar 70",
+                   20240314, 20240314, DateOrigin::kCalendar},
+        DatingCase{"a concorso number beyond what the archive holds proposes nothing", false,
+                   "Concorso n. 45/2024 - la combinazione vincente: 4 18 27 55 61 83 Jolly 9 "
+                   "SuperStar 70",
+                   20240314, 0, DateOrigin::kNone},
         DatingCase{"the same draw in the headline and the body is one draw", false,
                    "SuperEnalotto: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\nEstrazione del 12 "
                    "marzo 2024: la combinazione vincente è 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 "
