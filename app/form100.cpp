@@ -32,7 +32,7 @@
 #include "import/folder_recovery.h"
 #include "import/update_import.h"
 #include "platform/cache_folder.h"
-#include "platform/download_messages.h"
+#include "platform/download_shared.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {

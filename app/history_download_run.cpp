@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "import/import_host.h"
-#include "platform/download_messages.h"
+#include "platform/download_shared.h"
 
 namespace trevanto {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/curl_library.h"
 #include "platform/download.h"
-#include "platform/download_messages.h"
+#include "platform/download_shared.h"
 
 namespace trevanto {
 namespace {
@@ -229,16 +229,9 @@ DownloadResult download(const DownloadRequest& request) {
   }
   curl_off_t announced = -1;
   curl.easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-  if (announced >= 0 && static_cast<std::uint64_t>(announced) != result.body.size()) {
-    result.failure =
-        cut_short(request.url, result.body.size(), static_cast<std::uint64_t>(announced));
-    result.body.clear();
-    return result;
-  }
-  if (request.progress)
-    request.progress(result.body.size(), result.body.size());
-  result.outcome = DownloadResult::Outcome::kReceived;
-  return result;
+  return received_body(
+      request, std::move(result),
+      announced >= 0 ? std::optional(static_cast<std::uint64_t>(announced)) : std::nullopt);
 }
 
 }  // namespace trevanto

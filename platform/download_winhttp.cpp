@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/download.h"
-#include "platform/download_messages.h"
+#include "platform/download_shared.h"
 
 namespace trevanto {
 namespace {
@@ -236,15 +236,7 @@ DownloadResult download(const DownloadRequest& request) {
     }
     result.body.append(buffer.data(), read);
   }
-  if (announced && total != result.body.size()) {
-    result.failure = cut_short(request.url, result.body.size(), total);
-    result.body.clear();
-    return result;
-  }
-  if (request.progress)
-    request.progress(result.body.size(), result.body.size());
-  result.outcome = DownloadResult::Outcome::kReceived;
-  return result;
+  return received_body(request, std::move(result), announced ? std::optional(total) : std::nullopt);
 }
 
 }  // namespace trevanto

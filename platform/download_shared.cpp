@@ -1,4 +1,4 @@
-#include "platform/download_messages.h"
+#include "platform/download_shared.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,6 +132,19 @@ std::string cut_short(const std::string& url, std::uint64_t received, std::uint6
 
 std::string transfer_failed(const std::string& url, const std::string& reason) {
   return "Scaricamento da " + server_of(url) + " non riuscito: " + reason;
+}
+
+DownloadResult received_body(const DownloadRequest& request, DownloadResult result,
+                             std::optional<std::uint64_t> announced) {
+  if (announced && *announced != result.body.size()) {
+    result.failure = cut_short(request.url, result.body.size(), *announced);
+    result.body.clear();
+    return result;
+  }
+  if (request.progress)
+    request.progress(result.body.size(), result.body.size());
+  result.outcome = DownloadResult::Outcome::kReceived;
+  return result;
 }
 
 }  // namespace trevanto
