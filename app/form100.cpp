@@ -30,6 +30,7 @@
 #include "import/delay_rebuild.h"
 #include "import/dropped_file.h"
 #include "import/folder_recovery.h"
+#include "import/history_import.h"
 #include "import/update_import.h"
 #include "platform/cache_folder.h"
 #include "platform/download_shared.h"
@@ -266,10 +267,8 @@ void FORM100::download_official_history() {
   }
   state_.lists.refresh();
   if (state_.lists.flnaz.empty() && state_.lists.dieci.empty()) {
-    services_.messages.show_message(
-        "Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
-            path_text(state_.archive_folder) + "\".",
-        kTitle, MessageIcon::kExclamation);
+    services_.messages.show_message(no_lotto_archive(state_.archive_folder) + ".", kTitle,
+                                    MessageIcon::kExclamation);
     return;
   }
   std::optional<std::string> address;

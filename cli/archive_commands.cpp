@@ -38,6 +38,13 @@ int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
 
 int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
                  const std::optional<std::string>& address, std::ostream& out) {
+  // Said before anything is downloaded: there would be nowhere to put it.
+  state.lists.refresh();
+  if (state.lists.flnaz.empty() && state.lists.dieci.empty()) {
+    terminal.show_message(no_lotto_archive(state.archive_folder) + ".", kTitle,
+                          MessageIcon::kExclamation);
+    return kExitFailed;
+  }
   HistoryDownload download;
   if (address)
     download.address = *address;

@@ -17,6 +17,7 @@
 #include "import/delay_rebuild.h"
 #include "import/dropped_file.h"
 #include "import/folder_recovery.h"
+#include "import/history_import.h"
 #include "import/update_import.h"
 #include "platform/settings_files.h"
 
@@ -241,9 +242,8 @@ int rebuild_delays(WindowState& state, TerminalHost& terminal, std::ostream& out
     announce_recovery(terminal, session);
     state.lists.refresh();
     if (state.lists.flnaz.empty() && state.lists.dieci.empty()) {
-      terminal.show_message("Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
-                                path_text(state.archive_folder) + "\".",
-                            kTitle, MessageIcon::kExclamation);
+      terminal.show_message(no_lotto_archive(state.archive_folder) + ".", kTitle,
+                            MessageIcon::kExclamation);
       return kExitFailed;
     }
     const auto written = aggiorna_ritardi(state, terminal);

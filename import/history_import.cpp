@@ -64,6 +64,10 @@ std::string describe_conflict(const HistoryConflict& conflict, int wheels) {
   return lines;
 }
 
+std::string no_lotto_archive(const std::filesystem::path& folder) {
+  return "Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" + path_text(folder) + "\"";
+}
+
 std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path& file) {
   return read_official_history(
       official_history_text(read_small_file(file, kLargestHistoryFile), file), file);
@@ -90,9 +94,7 @@ HistoryReport import_draws(WindowState& state, ImportHost& host,
     const auto format =
         select_lotto_archive(!state.lists.flnaz.empty(), !state.lists.dieci.empty());
     if (!format) {
-      throw ArchiveError("Nessun archivio del Lotto (\"00\" o \"10\") nella cartella \"" +
-                             path_text(state.archive_folder) + "\"",
-                         state.archive_folder);
+      throw ArchiveError(no_lotto_archive(state.archive_folder), state.archive_folder);
     }
     report.archive_name = format->name;
     const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;

@@ -41,6 +41,10 @@ HistoryReport import_official_history(WindowState& state, ImportHost& host,
 HistoryReport import_history_draws(WindowState& state, ImportHost& host,
                                    std::vector<HistoryDraw> draws);
 
+// "Nessun archivio del Lotto ("00" o "10") nella cartella "…"", for every command that
+// needs one.
+std::string no_lotto_archive(const std::filesystem::path& folder);
+
 // The draws of an official history file, read and checked whole; throws ArchiveError
 // naming the file when it cannot be read or is not the history.
 std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path& file);

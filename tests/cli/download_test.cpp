@@ -225,6 +225,14 @@ TEST_F(Download, RefusesAnAddressThatIsNotHttp) {
   EXPECT_EQ(folder.read("00"), real_history().with_gaps);
 }
 
+TEST_F(Download, AFolderWithoutALottoArchiveDownloadsNothing) {
+  fs::remove(folder / "00");
+  const CliRun result = download("/storico.zip");
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_NE(result.err.find("Nessun archivio del Lotto"), std::string::npos) << result.err;
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(Download, SaysWhenNoServerAnswersAtTheAddress) {
   std::string address;
   {
