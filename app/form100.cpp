@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -33,7 +32,6 @@
 #include "import/history_import.h"
 #include "import/update_import.h"
 #include "platform/cache_folder.h"
-#include "platform/download_shared.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {
@@ -49,6 +47,9 @@ constexpr const char* kFirstStartText =
     "Le impostazioni saranno salvate alla chiusura del programma.\r\n\r\n"
     "Per completare l'archivio del Lotto con tutte le estrazioni dal 1939, fare clic con il "
     "tasto destro sulla finestra e scegliere \"Scarica lo storico ufficiale del Lotto\".";
+
+constexpr const char* kChooseFolderFirst =
+    "Scegliere prima la cartella degli archivi con il pulsante \"...\".";
 
 }  // namespace
 
@@ -260,9 +261,7 @@ void FORM100::import_official_history() {
 
 void FORM100::download_official_history() {
   if (state_.archive_folder.empty()) {
-    services_.messages.show_message(
-        "Scegliere prima la cartella degli archivi con il pulsante \"...\".", kTitle,
-        MessageIcon::kExclamation);
+    services_.messages.show_message(kChooseFolderFirst, kTitle, MessageIcon::kExclamation);
     return;
   }
   state_.lists.refresh();
@@ -288,43 +287,12 @@ void FORM100::download_official_history() {
 }
 
 void FORM100::choose_history_address() {
-  std::string current = kOfficialHistoryAddress;
-  try {
-    current = read_history_address(working_folder_ / kHistoryAddressFileName).value_or(current);
-  } catch (const std::exception&) {
-    // An unreadable setting is simply written anew.
-  }
-  bool accepted = false;
-  const QString typed =
-      QInputDialog::getText(this, QString::fromUtf8(kTitle),
-                            QStringLiteral("Indirizzo da cui scaricare lo storico ufficiale del "
-                                           "Lotto\n(vuoto: quello del gestore):"),
-                            QLineEdit::Normal, QString::fromStdString(current), &accepted)
-          .trimmed();
-  if (!accepted)
-    return;
-  const std::string address = typed.toStdString();
-  if (!address.empty() && !is_download_address(address)) {
-    services_.messages.show_message(unusable_address(address) + ".", kTitle,
-                                    MessageIcon::kExclamation);
-    return;
-  }
-  try {
-    const std::filesystem::path file = working_folder_ / kHistoryAddressFileName;
-    if (address.empty() || address == kOfficialHistoryAddress)
-      remove_file(file);
-    else
-      write_settings_file(file, address + "\r\n");
-  } catch (const std::exception& failure) {
-    show_archive_failure(services_.messages, describe_failure(failure));
-  }
+  ask_history_address(this, services_.messages, working_folder_ / kHistoryAddressFileName);
 }
 
 void FORM100::open_dropped_file(const std::filesystem::path& file) {
   if (state_.archive_folder.empty()) {
-    services_.messages.show_message(
-        "Scegliere prima la cartella degli archivi con il pulsante \"...\".", kTitle,
-        MessageIcon::kExclamation);
+    services_.messages.show_message(kChooseFolderFirst, kTitle, MessageIcon::kExclamation);
     return;
   }
   ImportHost host = import_host();

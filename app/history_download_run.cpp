@@ -1,6 +1,7 @@
 #include "app/history_download_run.h"
 
 #include <QEventLoop>
+#include <QInputDialog>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QTimer>
@@ -8,8 +9,11 @@
 #include <memory>
 #include <thread>
 
+#include "archive/archive_error.h"
+#include "archive/durable_file.h"
 #include "import/import_host.h"
 #include "platform/download_shared.h"
+#include "platform/settings_files.h"
 
 namespace trevanto {
 namespace {
@@ -97,6 +101,38 @@ FetchedHistory fetch_with_progress(QWidget* parent, ProgressDisplay& bars,
   }
   worker.join();
   return std::move(shared->result);
+}
+
+void ask_history_address(QWidget* parent, MessageBoxes& messages,
+                         const std::filesystem::path& setting_file) {
+  std::string current = kOfficialHistoryAddress;
+  try {
+    current = read_history_address(setting_file).value_or(current);
+  } catch (const std::exception&) {
+    // An unreadable setting is simply written anew.
+  }
+  bool accepted = false;
+  const QString typed =
+      QInputDialog::getText(parent, QString::fromUtf8(kTitle),
+                            QStringLiteral("Indirizzo da cui scaricare lo storico ufficiale del "
+                                           "Lotto\n(vuoto: quello del gestore):"),
+                            QLineEdit::Normal, QString::fromStdString(current), &accepted)
+          .trimmed();
+  if (!accepted)
+    return;
+  const std::string address = typed.toStdString();
+  if (!address.empty() && !is_download_address(address)) {
+    messages.show_message(unusable_address(address) + ".", kTitle, MessageIcon::kExclamation);
+    return;
+  }
+  try {
+    if (address.empty() || address == kOfficialHistoryAddress)
+      remove_file(setting_file);
+    else
+      write_settings_file(setting_file, address + "\r\n");
+  } catch (const std::exception& failure) {
+    show_archive_failure(messages, describe_failure(failure));
+  }
 }
 
 }  // namespace trevanto

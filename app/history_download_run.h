@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
 
 #include "import/history_download.h"
+#include "platform/message_boxes.h"
 #include "platform/progress_display.h"
 
 namespace trevanto {
@@ -13,5 +15,11 @@ namespace trevanto {
 // and has changed nothing; its thread finishes on its own, touching nothing more.
 FetchedHistory fetch_with_progress(QWidget* parent, ProgressDisplay& bars,
                                    HistoryDownload download);
+
+// The menu's "Indirizzo dello storico…": asks for another address to download the
+// history from and keeps it in `setting_file`, which goes when the answer is empty or
+// the operator's own address. An address that is not http(s) is refused, saying why.
+void ask_history_address(QWidget* parent, MessageBoxes& messages,
+                         const std::filesystem::path& setting_file);
 
 }  // namespace trevanto

@@ -6,6 +6,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/durable_file.h"
+#include "import/history_import.h"
 
 namespace trevanto {
 namespace {
@@ -118,7 +119,6 @@ FetchedHistory fetch_official_history(const HistoryDownload& download) {
 
   DownloadResult answer = trevanto::download(request);
   FetchedHistory fetched;
-  fetched.received = answer.body.size();
   const bool stopped = download.stop != nullptr && download.stop->load();
   if (answer.outcome == DownloadResult::Outcome::kCancelled || stopped) {
     fetched.outcome = FetchedHistory::Outcome::kCancelled;
@@ -128,9 +128,7 @@ FetchedHistory fetch_official_history(const HistoryDownload& download) {
     return failed(answer.failure);
   try {
     if (answer.outcome == DownloadResult::Outcome::kNotModified) {
-      const fs::path copy = download.cache_folder / kSavedHistoryName;
-      fetched.draws = read_official_history(
-          official_history_text(read_small_file(copy, kLargestHistoryFile), copy), copy);
+      fetched.draws = read_official_history_file(download.cache_folder / kSavedHistoryName);
       fetched.outcome = FetchedHistory::Outcome::kUnchanged;
       return fetched;
     }

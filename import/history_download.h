@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +34,6 @@ struct FetchedHistory {
   Outcome outcome = Outcome::kFailed;
   std::vector<HistoryDraw> draws;  // kFetched, kUnchanged: the whole history, checked
   std::string failure;             // kFailed: why, in Italian
-  std::uint64_t received = 0;      // body bytes transferred
 };
 
 // Downloads the official history and checks it whole; the archive folder is never

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "archive/archive_error.h"
 #include "archive/record_format.h"
 #include "tests/support/case_name.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace trevanto {
@@ -14,17 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
-CliRun run(const std::vector<std::string>& args, const fs::path& working) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = run_cli(args, working, in, out, err, false);
-  return {status, out.str(), err.str()};
+CliRun run(const std::vector<std::string>& args, const std::filesystem::path& working) {
+  return test::run_cli_here(args, working);
 }
 
 const fs::path kHistory = fs::path(TREVANTO_TEST_DATA) / "history";

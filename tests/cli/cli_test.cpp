@@ -7,24 +7,18 @@
 
 #include "archive/archive_error.h"
 #include "platform/settings_files.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/draws.h"
 #include "tests/support/temp_folder.h"
 
 namespace trevanto {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
-CliRun run(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
+CliRun run(const std::vector<std::string>& args, const std::filesystem::path& working,
            const std::string& input = {}) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = run_cli(args, working_folder, in, out, err, false);
-  return {status, out.str(), err.str()};
+  return test::run_cli_here(args, working, input);
 }
 
 class CliUpdate : public ::testing::Test {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "archive/record_format.h"
 #include "cli/cli.h"
 #include "import/history_download.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_folder.h"
@@ -20,17 +20,10 @@ namespace fs = std::filesystem;
 using test::BodyMode;
 using test::TestResponse;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
 
-CliRun run(const std::vector<std::string>& args, const fs::path& working) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = run_cli(args, working, in, out, err, false);
-  return {status, out.str(), err.str()};
+CliRun run(const std::vector<std::string>& args, const std::filesystem::path& working) {
+  return test::run_cli_here(args, working);
 }
 
 // Points the user's cache folder at `folder` while the object lives.
