@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "archive/record_format.h"
-#include "archive/stored_records.h"
 
 namespace trevanto {
 namespace {
@@ -14,10 +13,6 @@ namespace {
 // many of the nearest.
 constexpr int kAroundDays = 70;
 constexpr std::size_t kFewestDraws = 12;
-
-DrawDate date_of_key(DateKey key) {
-  return DrawDate{key % 100, key / 100 % 100, key / 10000};
-}
 
 }  // namespace
 
@@ -46,22 +41,36 @@ DrawCalendar::DrawCalendar(std::vector<DateKey> keys) : keys_(std::move(keys)) {
   std::sort(keys_.begin(), keys_.end());
 }
 
-DrawCalendar DrawCalendar::of_archive(std::string_view bytes, int record_length) {
-  std::vector<DateKey> keys;
-  for (const RecordView& record : records_of(bytes, record_length)) {
-    if (record.key)
-      keys.push_back(*record.key);
-  }
-  return DrawCalendar(std::move(keys));
-}
-
 std::optional<DrawDate> DrawCalendar::newest() const {
   if (keys_.empty())
     return std::nullopt;
   return date_of_key(keys_.back());
 }
 
+bool DrawCalendar::holds(const DrawDate& date) const {
+  return std::binary_search(keys_.begin(), keys_.end(), date_key(date));
+}
+
+bool DrawCalendar::knows_draw_days() const {
+  return keys_.size() >= kFewestDraws;
+}
+
+std::vector<DrawDate> DrawCalendar::missing_draw_days(const DrawDate& after,
+                                                      const DrawDate& before) const {
+  std::vector<DrawDate> missing;
+  for (int day = day_number(after) + 1; day < day_number(before); ++day) {
+    const DrawDate date = date_of_day(day);
+    if (is_draw_day(date) && !holds(date))
+      missing.push_back(date);
+  }
+  return missing;
+}
+
 bool DrawCalendar::is_draw_day(const DrawDate& date) const {
+  return !knows_draw_days() || drew_on_that_weekday(date);
+}
+
+bool DrawCalendar::drew_on_that_weekday(const DrawDate& date) const {
   if (keys_.empty())
     return true;
   const int target = day_number(date);
@@ -96,7 +105,8 @@ std::optional<DrawDate> DrawCalendar::next_draw_day(int weekday) const {
   const int start = day_number(*last);
   for (int day = start + 1; day <= start + 7; ++day) {
     const DrawDate date = date_of_day(day);
-    if ((weekday < 0 || weekday_of(date) == static_cast<unsigned>(weekday)) && is_draw_day(date))
+    if ((weekday < 0 || weekday_of(date) == static_cast<unsigned>(weekday)) &&
+        drew_on_that_weekday(date))
       return date;
   }
   return std::nullopt;

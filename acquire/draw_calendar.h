@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "archive/date_key.h"
@@ -16,19 +15,26 @@ class DrawCalendar {
  public:
   // Knows nothing: every day may be a draw day, and no year can be worked out.
   DrawCalendar() = default;
-  // From the archive's dates, oldest first.
+  // From the archive's dates, in any order.
   explicit DrawCalendar(std::vector<DateKey> keys);
-  // From an archive's bytes.
-  static DrawCalendar of_archive(std::string_view bytes, int record_length);
 
   std::optional<DrawDate> newest() const;
+  bool holds(const DrawDate& date) const;
+
+  // Whether the archive holds enough draws to tell the game's draw days apart.
+  bool knows_draw_days() const;
 
   // True when the game drew on that weekday in the months around the date (the
-  // nearest draws of the archive when the date is beyond it).
+  // nearest draws of the archive when the date is beyond it); always true when the
+  // archive cannot tell.
   bool is_draw_day(const DrawDate& date) const;
 
+  // The draw days strictly between two dates (a few days apart: each day is looked
+  // at) that the archive does not hold.
+  std::vector<DrawDate> missing_draw_days(const DrawDate& after, const DrawDate& before) const;
+
   // The first draw day after the newest draw stored (on `weekday`, 0 for Sunday, when
-  // one is given).
+  // one is given), as the few draws of a young archive suggest it: only a proposal.
   std::optional<DrawDate> next_draw_day(int weekday = -1) const;
 
   // Both games number their draws from 1 each year ("concorso n° 31"). The number of a
@@ -41,6 +47,9 @@ class DrawCalendar {
   std::optional<DrawDate> date_of_concorso(int year, int number) const;
 
  private:
+  // The nearest draws of the archive fell on that weekday, however few they are.
+  bool drew_on_that_weekday(const DrawDate& date) const;
+
   std::vector<DateKey> keys_;
 };
 

@@ -6,86 +6,88 @@
 #include <string_view>
 #include <vector>
 
-#include "acquire/draw_calendar.h"
+#include "acquire/archive_facts.h"
+#include "acquire/draw_introduction.h"
+#include "acquire/found_draw.h"
+#include "acquire/page_dates.h"
+#include "acquire/reading_words.h"
 #include "acquire/text_tokens.h"
-#include "acquire/tolerant_reading.h"
-#include "archive/date_key.h"
 
 namespace trevanto {
 
-// Which date of a results page belongs to a draw found in it, and how sure the words
-// make it (see tolerant_reading.h). The dates are found once, when it is made.
+// A find of a draw with the date the judgement gives it.
+struct JudgedFind {
+  ProposedDraw draw;
+  // What the text seems to be when its numbers are no draw ("una tabella di numeri
+  // ritardatari"); empty for a draw.
+  std::string_view not_a_draw;
+  Introduction introduction;
+  // The introduction names a date of its own (stated or not): the date above these
+  // numbers is theirs, not the caption of the numbers before them.
+  bool introduced_with_date = false;
+  // The date was stated by the heading above the numbers, not by their own sentence.
+  bool stated_by_heading = false;
+};
+
+// The one judgement of a results page's dates, which every reading shares: the date of
+// each draw found, how sure the page makes it, and whether its numbers are a draw.
+//
+// A date is stated only on positive evidence. It stands in the sentence that
+// introduces the numbers, or else in the heading right above that sentence (blank
+// lines and the game's name may come between); that sentence or heading names that
+// one date, ties it to a draw (words such as "estrazione", "numeri", "concorso", or
+// nothing but the date itself), and names no other game alone. When the sentence that
+// introduces the numbers names its own draw (a concorso number, a weekday, "l'ultima
+// estrazione", "ieri"), a heading's date is stated only when that reference is shown to
+// agree with it (the weekday is the date's; the archive counts the concorso to it).
+// The archive can only take confidence away: a day without draws, a day and month
+// whose year the archive cannot pin down (it must hold the draw just before), a
+// concorso number it counts otherwise. Anything else is at most proposed, to check,
+// with the reason; a date after the numbers never is more.
+//
+// Numbers under words of statistics or forecasts ("ritardatari", "cinquine da
+// giocare"), the nearest such words deciding, are no draw.
 class DrawDating {
  public:
-  explicit DrawDating(const TokenizedText& words);
+  DrawDating(const TokenizedText& words, words::Game game, const ArchiveFacts& archive);
 
-  // The date of a draw whose numbers run from `begin` to `end`, the previous draw
-  // ending at `floor`, and how sure the text makes it.
-  void date_draw(ProposedDraw& draw, std::size_t begin, std::size_t end, std::size_t floor,
-                 const DrawCalendar& calendar) const;
+  // Dates every find, in text order; `floor` of each is where the one before ends.
+  std::vector<JudgedFind> judge(const std::vector<FoundDraw>& finds) const;
+
+  const PageDates& page_dates() const { return dates_; }
 
  private:
-  // A date of the text with what is known about it.
-  struct FoundDate {
-    DrawDate date;  // the year is 0 when the text gives none ("sabato 13 gennaio")
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    int weekday = -1;       // the weekday written just before it, 0 for Sunday
-    bool excluded = false;  // announced as another date than a draw's own
-    bool doubtful = false;  // a weekday before it that does not match
-    bool tied = false;      // introduced by words that name the draw
-    bool has_year() const { return date.year != 0; }
-  };
-
-  // A draw's number in its year ("concorso n° 31", "n. 143/2025").
-  struct FoundConcorso {
-    std::size_t begin = 0;
-    int number = 0;
-    int year = 0;        // 0 when the text gives none
-    bool later = false;  // in a sentence about a draw still to come
-  };
-
-  std::vector<FoundDate>::const_iterator first_date_at(std::size_t at) const;
-  void find_concorsi();
-  // The draw number named nearest before the numbers, after `start`.
-  const FoundConcorso* concorso_before(std::size_t start, std::size_t begin) const;
-  // What a draw number says of a date the words tie to the draw: empty when it agrees
-  // or the archive cannot tell.
-  std::string concorso_disagrees(const FoundConcorso& concorso, const DrawDate& date,
-                                 const DrawCalendar& calendar) const;
-  // The first date after the numbers in the same paragraph.
-  const FoundDate* date_after(std::size_t end) const;
-  // A date that stands as the heading right above the numbers: nothing but blanks,
-  // punctuation and at most two line breaks between them.
-  bool heads(const FoundDate& date, std::size_t begin) const;
-  // The year of a day and month, from the archive: the one that puts the date after
-  // the newest stored draw and within a year of it, on a draw day, on the weekday the
-  // text names, and on or shortly before the article's own full date when the text
-  // holds one. No such year, or two: nothing (the archive may be far behind).
-  std::optional<DrawDate> resolve_year(const FoundDate& partial,
-                                       const DrawCalendar& calendar) const;
-  // A weekday, "ieri" or "oggi" shortly before the draw.
-  bool mentions_a_day(std::size_t start, std::size_t begin) const;
-  // The weekday named shortly before the draw, or -1.
-  int weekday_named(std::size_t start, std::size_t begin) const;
-  void find_dates();
-  // The stretch of a date's line before it, in capitals.
-  std::string line_before(std::size_t begin, std::size_t length) const;
-  // In parentheses on its line (a link, a related article), after words that make it
-  // a publication date, another draw's date or another event's ("dal", "fino al"), or
-  // followed by words of a draw still to come ("ci saranno", "si terrà", "in palio").
-  bool announced_otherwise(std::size_t begin, std::size_t end) const;
-  std::string line_after(std::size_t end, std::size_t length) const;
-  std::string competing_words(const FoundDate& chosen, const DrawDate& date,
-                              std::size_t begin) const;
-  // After words that name the draw: "estrazione del", "concorso", "i numeri di
-  // sabato", "combinazione vincente del".
-  bool announced_as_the_draw(std::size_t begin) const;
-  static int weekday_before(const Token& word, std::string_view upper, std::string_view separator);
+  JudgedFind judge_find(const FoundDraw& find, std::size_t floor) const;
+  std::string_view not_a_draw(const Introduction& intro, std::size_t floor) const;
+  // The stretch of the introduction that names the numbers' date, if any: their own
+  // sentence first, then the heading.
+  std::optional<TextSpan> dated_part(const Introduction& intro) const;
+  void state_from(JudgedFind& judged, TextSpan part, std::size_t begin) const;
+  // A day and month without the year: the year that puts them after the newest draw
+  // stored and within a year of it, on a draw day, on the weekday the text names, and
+  // on or shortly before the article's own full date when the text holds one.
+  std::optional<DrawDate> resolve_year(const PageDate& partial) const;
+  // What in the numbers' own sentence (from `from` to them) speaks against a date of
+  // the heading or the sentence: empty when nothing does.
+  std::string references_disagree(const DrawDate& date, std::size_t from, std::size_t begin,
+                                  bool from_heading, TextSpan part) const;
+  std::string concorso_disagrees(const PageConcorso& concorso, const DrawDate& date,
+                                 bool must_confirm) const;
+  // The archive's doubts about a date the words state.
+  std::string calendar_doubts(const PageDate& chosen, const DrawDate& date) const;
+  // Neither stated nor to check in its introduction: what the text around proposes.
+  void propose(JudgedFind& judged, std::size_t begin, std::size_t end, std::size_t floor) const;
+  void propose_from_calendar(ProposedDraw& draw, std::size_t start, std::size_t begin) const;
+  bool tied_to_a_draw(TextSpan part, const PageDate& date) const;
+  std::string upper_of(TextSpan span) const;
 
   const TokenizedText& words_;
-  std::vector<FoundDate> dates_;
-  std::vector<FoundConcorso> concorsi_;
+  words::Game game_;
+  const ArchiveFacts& archive_;
+  PageDates dates_;
 };
+
+// Makes a draw's date one to check, keeping the first reason found.
+void make_to_check(ProposedDraw& draw, std::string note);
 
 }  // namespace trevanto

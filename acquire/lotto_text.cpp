@@ -93,6 +93,8 @@ class LottoReader {
     }
   }
 
+  const std::string& prepared() const { return text_; }
+
   std::vector<TextDraw> read() {
     std::vector<TextDraw> draws;
     std::string run;
@@ -115,14 +117,16 @@ class LottoReader {
         ++pos_;
         continue;
       }
-      auto numbers = read_wheels();
+      std::size_t begin = 0;
+      auto numbers = read_wheels(begin);
       if (!numbers) {
         // The first draw of a text decides whether the text is a results text at all.
         if (draws.empty())
           return draws;
         continue;
       }
-      draws.push_back(TextDraw{*date, std::move(*numbers), text_progress(pos_ + 1, text_.size())});
+      draws.push_back(
+          TextDraw{*date, std::move(*numbers), text_progress(pos_ + 1, text_.size()), begin, pos_});
       if (pos_ + 1 >= text_.size())
         break;
     }
@@ -153,7 +157,8 @@ class LottoReader {
 
   // The numbers of every wheel, or nothing when the draw is abandoned; the position is
   // left on the character that closed the last number, or where reading failed.
-  std::optional<std::vector<std::string>> read_wheels() {
+  // `begin` is where the first wheel's name stands.
+  std::optional<std::vector<std::string>> read_wheels(std::size_t& begin) {
     const std::size_t limit = next_date_start(pos_);
     std::vector<std::string> numbers;
     numbers.reserve(static_cast<std::size_t>(wheels_ * kNumbersPerWheel));
@@ -162,6 +167,8 @@ class LottoReader {
       const std::size_t found = names_[static_cast<std::size_t>(w)].next(pos_);
       if (found == kNowhere || found >= limit)
         return std::nullopt;
+      if (w == 0)
+        begin = found;
       pos_ = found + name.size();
       // A wheel's numbers stand before the next wheel's name: a name in prose ("Bari,
       // Cagliari, ...") or a wheel short of numbers never borrows the next one's.
@@ -214,7 +221,10 @@ class LottoReader {
 }  // namespace
 
 std::vector<TextDraw> recognise_lotto_text(std::string_view text, int wheels) {
-  return LottoReader(text, wheels).read();
+  LottoReader reader(text, wheels);
+  std::vector<TextDraw> draws = reader.read();
+  to_text_positions(text, reader.prepared(), draws);
+  return draws;
 }
 
 }  // namespace trevanto

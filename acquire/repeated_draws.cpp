@@ -1,6 +1,5 @@
 #include "acquire/repeated_draws.h"
 
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -22,35 +21,27 @@ int certainty(DateOrigin origin) {
   return 0;
 }
 
-std::string day_and_month(const DrawDate& date) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d/%02d", date.day, date.month);
-  return text;
-}
-
 // Folds `copy` into `kept`, the same draw found again.
 void fold(ProposedDraw& kept, const ProposedDraw& copy) {
   if (!copy.date)
     return;
-  if (!kept.date) {
+  if (!kept.date || (*kept.date == *copy.date && certainty(copy.origin) > certainty(kept.origin))) {
     kept.date = copy.date;
     kept.origin = copy.origin;
     kept.note = copy.note;
+    kept.text_date = copy.text_date;
     return;
   }
-  if (*kept.date == *copy.date) {
-    if (certainty(copy.origin) > certainty(kept.origin)) {
-      kept.origin = copy.origin;
-      kept.note = copy.note;
-    }
+  if (*kept.date == *copy.date)
     return;
-  }
   // Two dates for one draw: the surer one is proposed, and the other named.
   const DrawDate other = certainty(copy.origin) > certainty(kept.origin) ? *kept.date : *copy.date;
-  if (certainty(copy.origin) > certainty(kept.origin))
+  if (certainty(copy.origin) > certainty(kept.origin)) {
     kept.date = copy.date;
+    kept.text_date = copy.text_date;
+  }
   kept.origin = DateOrigin::kToCheck;
-  kept.note = "il testo cita anche il " + day_and_month(other) + ": verificare";
+  kept.note = "il testo cita anche il " + display_day_month(other) + ": verificare";
 }
 
 }  // namespace

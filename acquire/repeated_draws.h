@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "acquire/tolerant_reading.h"
+#include "acquire/found_draw.h"
 
 namespace trevanto {
 

@@ -1,5 +1,7 @@
 #include "acquire/results_text.h"
 
+#include <algorithm>
+
 #include "archive/ascii_text.h"
 
 namespace trevanto {
@@ -70,6 +72,46 @@ std::string prepare_results_text(std::string_view text) {
   if (!prepared.empty() && is_digit(prepared.back()))
     prepared += '\n';
   return prepared;
+}
+
+void to_text_positions(std::string_view text, std::string_view prepared,
+                       std::vector<std::size_t*> positions) {
+  std::size_t raw = 0;
+  std::size_t at = 0;
+  for (std::size_t* position : positions) {
+    while (at < *position && at < prepared.size()) {
+      const char c = raw < text.size() ? text[raw] : '\n';
+      const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      if (upper == prepared[at] || raw >= text.size()) {
+        ++raw;
+        ++at;
+        continue;
+      }
+      // A month name and its blanks (" gennaio ") became "/01/".
+      const std::string_view replaced = prepared.substr(at, 4);
+      const int month = replaced.size() == 4 && is_digit(replaced[1]) && is_digit(replaced[2])
+                            ? digits_value(replaced.substr(1, 2))
+                            : 0;
+      if (month < 1 || month > 12) {
+        ++raw;  // never happens for a text prepared from this one
+        ++at;
+        continue;
+      }
+      raw += month_name(month).size();
+      at += replaced.size();
+    }
+    *position = std::min(raw, text.size());
+  }
+}
+
+void to_text_positions(std::string_view text, std::string_view prepared,
+                       std::vector<TextDraw>& draws) {
+  std::vector<std::size_t*> positions;
+  for (TextDraw& draw : draws) {
+    positions.push_back(&draw.begin);
+    positions.push_back(&draw.end);
+  }
+  to_text_positions(text, prepared, std::move(positions));
 }
 
 std::optional<DrawDate> read_date_token(std::string_view token) {

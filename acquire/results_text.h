@@ -21,6 +21,10 @@ struct TextDraw {
   DrawDate date;
   std::vector<std::string> numbers;  // two-digit texts in record order
   int progress = 0;  // how far into the text the reader was when the draw was complete
+  // Where its numbers stand: from the first (a Lotto draw: the name of its first
+  // wheel) to just after the last, in the text as the reader was given it.
+  std::size_t begin = 0;
+  std::size_t end = 0;
 };
 
 // The text as the readers scan it: letters in upper case (ASCII only; other bytes of
@@ -29,6 +33,16 @@ struct TextDraw {
 // text that ends on a digit gets a line end, so a selection that stops right after
 // the last number still closes it.
 std::string prepare_results_text(std::string_view text);
+
+// Turns positions in a prepared text, in ascending order, into the same places of the
+// text it was prepared from. Both texts differ only where a month name was replaced
+// (where the prepared text has "/" the text has a blank) and in the case of ASCII
+// letters, so one walk through both finds them all.
+void to_text_positions(std::string_view text, std::string_view prepared,
+                       std::vector<std::size_t*> positions);
+// The same for the draws a reader found in the prepared text.
+void to_text_positions(std::string_view text, std::string_view prepared,
+                       std::vector<TextDraw>& draws);
 
 // A run of date characters ("0"-"9", "/", "-") read as day, month and year: split at
 // "-", or at "/" when it holds no "-"; exactly three parts, an empty part counting as

@@ -44,6 +44,8 @@ class SuperEnalottoReader {
  public:
   explicit SuperEnalottoReader(std::string_view text) : text_(prepare_results_text(text)) {}
 
+  const std::string& prepared() const { return text_; }
+
   std::vector<TextDraw> read() {
     enum class Phase { kDate, kNumbers, kJolly, kSuper };
     Phase phase = Phase::kDate;
@@ -118,6 +120,8 @@ class SuperEnalottoReader {
     }
     const bool line_end = c == '\r' || c == '\n';
     if (is_digit(c)) {
+      if (slot_ == 1 && slots_[1].empty())
+        six_begin_ = pos_;
       slots_[slot_] += c;
     } else if (c == ' ' || c == '-' || (line_end && group_ == kSuperEnalottoSix - 1)) {
       if (!slots_[slot_].empty() && close_number(slot_)) {
@@ -183,6 +187,8 @@ class SuperEnalottoReader {
     for (std::size_t s = 1; s <= kSuperSlot; ++s)
       draw.numbers.push_back(slots_[s]);
     draw.progress = text_progress(pos_ + 1, text_.size());
+    draw.begin = six_begin_;
+    draw.end = pos_;
     draws_.push_back(std::move(draw));
     tokens_.clear();
     reset_numbers();
@@ -196,6 +202,7 @@ class SuperEnalottoReader {
   DrawDate date_;
   std::array<std::string, kSuperSlot + 1> slots_;
   std::size_t slot_ = 1;
+  std::size_t six_begin_ = 0;  // where the first of the six numbers being read starts
   int group_ = 0;
   bool jolly_found_ = false;
   std::vector<TextDraw> draws_;
@@ -204,7 +211,10 @@ class SuperEnalottoReader {
 }  // namespace
 
 std::vector<TextDraw> recognise_super_enalotto_text(std::string_view text) {
-  return SuperEnalottoReader(text).read();
+  SuperEnalottoReader reader(text);
+  std::vector<TextDraw> draws = reader.read();
+  to_text_positions(text, reader.prepared(), draws);
+  return draws;
 }
 
 }  // namespace trevanto

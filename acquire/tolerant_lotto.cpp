@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "acquire/draw_dating.h"
-#include "acquire/repeated_draws.h"
 #include "acquire/results_text.h"
-#include "acquire/text_tokens.h"
 #include "archive/record_format.h"
 
 // The tolerant reading of a Lotto results page: wheels by name, in any order.
@@ -89,39 +86,28 @@ std::vector<WheelFound> find_wheels(const TokenizedText& reader) {
 
 }  // namespace
 
-std::vector<ProposedDraw> read_lotto_tolerantly(std::string_view text, int wheels,
-                                                const DrawCalendar& calendar) {
-  const TokenizedText reader(text);
-  const DrawDating dating(reader);
-  const std::vector<WheelFound> found = find_wheels(reader);
-  std::vector<ProposedDraw> draws;
-  std::size_t previous_end = 0;
-
+std::vector<FoundDraw> find_lotto_draws(const TokenizedText& words, int wheels) {
+  const std::vector<WheelFound> found = find_wheels(words);
+  std::vector<FoundDraw> draws;
   std::map<int, const WheelFound*> group;
   auto close_group = [&] {
-    if (group.empty())
-      return;
     const bool complete =
         std::all_of(kWheelNames.begin(), kWheelNames.begin() + wheels, [&](const auto& name) {
-          const int w = static_cast<int>(&name - kWheelNames.data());
-          return group.count(w) > 0;
+          return group.count(static_cast<int>(&name - kWheelNames.data())) > 0;
         });
-    std::size_t begin = text.size();
-    std::size_t end = 0;
-    for (const auto& [wheel, wheel_found] : group) {
-      begin = std::min(begin, wheel_found->begin);
-      end = std::max(end, wheel_found->end);
-    }
     if (complete) {
-      ProposedDraw draw;
-      dating.date_draw(draw, begin, end, previous_end, calendar);
+      FoundDraw draw;
+      draw.begin = words.text().size();
+      for (const auto& [wheel, wheel_found] : group) {
+        draw.begin = std::min(draw.begin, wheel_found->begin);
+        draw.end = std::max(draw.end, wheel_found->end);
+      }
       for (int w = 0; w < wheels; ++w) {
         for (int n : group[w]->numbers)
           draw.numbers.push_back(two_digits(n));
       }
       draws.push_back(std::move(draw));
     }
-    previous_end = end;
     group.clear();
   };
 
@@ -133,7 +119,6 @@ std::vector<ProposedDraw> read_lotto_tolerantly(std::string_view text, int wheel
     last = &wheel;
   }
   close_group();
-  merge_repeated_draws(draws);
   return draws;
 }
 

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "acquire/draw_dating.h"
-#include "acquire/repeated_draws.h"
 #include "acquire/results_text.h"
-#include "acquire/text_tokens.h"
 #include "archive/record_format.h"
 
 // The tolerant reading of a SuperEnalotto results page: six numbers on one line, then
@@ -158,14 +155,9 @@ Labels labels_after(const TokenizedText& reader, std::size_t after) {
 
 }  // namespace
 
-std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text,
-                                                         const DrawCalendar& calendar) {
-  const TokenizedText reader(text);
-  const DrawDating dating(reader);
+std::vector<FoundDraw> find_super_enalotto_draws(const TokenizedText& reader) {
   const auto& tokens = reader.tokens();
-  std::vector<ProposedDraw> draws;
-  std::size_t previous_end = 0;
-
+  std::vector<FoundDraw> draws;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const auto six = six_numbers_at(reader, i);
     if (!six)
@@ -182,23 +174,20 @@ std::vector<ProposedDraw> read_super_enalotto_tolerantly(std::string_view text,
       continue;
     const int jolly = *labels.jolly;
     const int superstar = *labels.superstar;
-    const std::size_t last_used = labels.last_used;
     if (jolly < 1 || jolly > kHighestNumber || superstar < 1 || superstar > kHighestNumber ||
         std::find(numbers.begin(), numbers.end(), jolly) != numbers.end()) {
       continue;
     }
-
-    ProposedDraw draw;
-    dating.date_draw(draw, tokens[i].begin, tokens[last_used].end, previous_end, calendar);
+    FoundDraw draw;
     for (int n : numbers)
       draw.numbers.push_back(two_digits(n));
     draw.numbers.push_back(two_digits(jolly));
     draw.numbers.push_back(two_digits(superstar));
+    draw.begin = tokens[i].begin;
+    draw.end = tokens[labels.last_used].end;
     draws.push_back(std::move(draw));
-    previous_end = tokens[last_used].end;
-    i = last_used;
+    i = labels.last_used;
   }
-  merge_repeated_draws(draws);
   return draws;
 }
 

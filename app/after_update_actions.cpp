@@ -62,7 +62,7 @@ void AfterUpdateActions::after_clipboard_text(WindowState& state, ImportKind kin
     processes_.end_program();
     return;
   }
-  if (const auto text = closing_message(kind, state.counters)) {
+  if (const auto text = closing_message(kind, state.counters, {}, false, state.reading_notes)) {
     messages_.show_message(*text, kTitle, MessageIcon::kInformation);
   }
   progress_.show_total_progress(0);

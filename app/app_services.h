@@ -15,7 +15,8 @@ struct AppServices {
   FolderBrowser& folders;
   Clipboard& clipboard;
   ProcessControl& processes;
-  // Confirms what the tolerant reading of a copied text finds; none: strict reading only.
+  // Confirms the draws of a copied text whose dates the text does not settle; none: only
+  // draws the text states are stored.
   DrawConfirmation* confirmation = nullptr;
 };
 

@@ -69,6 +69,8 @@ QString date_note(const ProposedDraw& draw) {
     return QString::fromStdString(draw.note);
   if (draw.origin == DateOrigin::kCalendar)
     return QStringLiteral("proposta: la prossima estrazione dopo l'ultima in archivio");
+  if (!draw.date && !draw.note.empty())
+    return QString::fromStdString(draw.note);
   if (!draw.date)
     return QStringLiteral("il testo non dice la data: scriverla");
   return {};
@@ -85,8 +87,9 @@ RecognisedDrawsDialog::RecognisedDrawsDialog(ImportKind kind, int wheels,
   setModal(true);
 
   auto* intro = new QLabel(
-      QStringLiteral("Il testo copiato non è nella forma abituale, ma TREVANTO vi ha "
-                     "riconosciuto %1. Controllate i numeri, scrivete la data dove manca "
+      QStringLiteral("TREVANTO ha riconosciuto nel testo copiato %1, ma il testo non basta "
+                     "a dire con sicurezza che cosa inserire. Controllate i numeri e le date "
+                     "(soprattutto quelle segnate in rosso), scrivete la data dove manca "
                      "(GG/MM/AAAA) e premete «Inserisci». Togliete la spunta alle estrazioni "
                      "da non inserire.")
           .arg(draws.size() == 1 ? QStringLiteral("un'estrazione")

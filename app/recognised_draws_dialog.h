@@ -12,10 +12,10 @@
 
 namespace trevanto {
 
-// "Estrazioni riconosciute": the draws the tolerant reading found, each with its
-// numbers, an editable date (empty when the text gave no clear one) and a tick to
-// leave it out. "Inserisci" accepts once every ticked draw has a valid date;
-// "Annulla" stores nothing.
+// "Estrazioni riconosciute": the draws of a copied text whose dates the text does not
+// settle, each with its numbers, an editable date (empty when the text gave no clear
+// one), why it is to check, and a tick to leave it out. "Inserisci" accepts once every ticked draw
+// has a valid date; "Annulla" stores nothing.
 class RecognisedDrawsDialog : public QDialog {
   Q_OBJECT
 

@@ -17,4 +17,14 @@ inline std::string ascii_upper(std::string_view text) {
   return upper;
 }
 
+// The text with its ASCII letters in small letters and every other byte as it was.
+inline std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 }  // namespace trevanto

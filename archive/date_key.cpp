@@ -45,6 +45,10 @@ DateKey date_key(const DrawDate& date) {
   return static_cast<DateKey>(date.year * 10000 + date.month * 100 + date.day);
 }
 
+DrawDate date_of_key(DateKey key) {
+  return DrawDate{key % 100, key / 100 % 100, key / 10000};
+}
+
 std::string_view month_code(int month) {
   if (month < 1 || month > 12)
     return {};
@@ -76,7 +80,11 @@ std::string two_digits(int value) {
 }
 
 std::string display_date(const DrawDate& date) {
-  return two_digits(date.day) + "/" + two_digits(date.month) + "/" + std::to_string(date.year);
+  return display_day_month(date) + "/" + std::to_string(date.year);
+}
+
+std::string display_day_month(const DrawDate& date) {
+  return two_digits(date.day) + "/" + two_digits(date.month);
 }
 
 std::string archive_date_text(const DrawDate& date) {

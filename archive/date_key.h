@@ -29,6 +29,7 @@ struct DrawDate {
 bool is_calendar_date(int day, int month, int year);
 
 DateKey date_key(const DrawDate& date);
+DrawDate date_of_key(DateKey key);
 
 // The archive's three-letter month code, "GEN" for 1 up to "DIC" for 12.
 std::string_view month_code(int month);
@@ -43,8 +44,10 @@ std::string_view month_name(int month);
 // A number as exactly two decimal digits with a leading zero: 7 gives "07".
 std::string two_digits(int value);
 
-// "DD/MM/YYYY", as messages and reports show a date.
+// "DD/MM/YYYY", as messages and reports show a date; "DD/MM" where the year goes without
+// saying.
 std::string display_date(const DrawDate& date);
+std::string display_day_month(const DrawDate& date);
 
 // "DDMMMYYYY" for a draw date.
 std::string archive_date_text(const DrawDate& date);

@@ -115,7 +115,7 @@ struct Options {
   std::optional<std::string> folder;  // UTF-8, as typed
   std::string command;
   std::optional<std::string> text_file;  // lotto and superenalotto only
-  bool yes = false;                      // store what the tolerant reading finds
+  bool yes = false;                      // store the draws the text does not settle
   std::optional<DrawDate> date;          // for draws whose text gives no date
   bool repair = false;                   // check: mend what can be mended
   std::optional<std::string> storico;    // check: the official history to compare with

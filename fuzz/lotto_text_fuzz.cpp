@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (trevanto::date_key(draw.date) < trevanto::kEarliestDateKey)
         std::abort();
+      if (draw.begin >= draw.end || draw.end > text.size())
+        std::abort();  // where the numbers stand, in the text as given
     }
   }
   return 0;

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!trevanto::is_calendar_date(draw.date.day, draw.date.month, draw.date.year))
       std::abort();
+    if (draw.begin >= draw.end || draw.end > text.size())
+      std::abort();  // where the numbers stand, in the text as given
   }
   return 0;
 }

@@ -2,9 +2,8 @@
 
 #include <optional>
 
-#include "acquire/lotto_text.h"
-#include "acquire/super_enalotto_text.h"
-#include "acquire/tolerant_reading.h"
+#include "acquire/archive_facts.h"
+#include "acquire/results_reading.h"
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/archive_transaction.h"
@@ -28,10 +27,6 @@ struct Target {
   std::filesystem::path file;
   ImportKind kind;
 };
-
-void show_data_message(ImportHost& host) {
-  host.messages.show_message(kDataMessageText, kTitle, MessageIcon::kExclamation);
-}
 
 void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw& draw) {
   set_merge_inputs(state.merge, format, draw.date);
@@ -104,39 +99,28 @@ Target super_enalotto_target(const WindowState& state) {
   return Target{super_enalotto_archive(), file, ImportKind::kSuperEnalottoText};
 }
 
-// What the archive knows of its game's draw days; nothing when it cannot be read (the
+// What the archive knows of its game's draws; nothing when it cannot be read (the
 // import itself then says why).
-DrawCalendar calendar_of(const Target& target) {
+ArchiveFacts facts_of(const Target& target) {
   try {
-    return DrawCalendar::of_archive(read_small_file(target.file, kLargestArchiveBytes),
+    return ArchiveFacts::of_archive(read_small_file(target.file, kLargestArchiveBytes),
                                     target.format.record_length);
   } catch (const std::exception&) {
-    return DrawCalendar();
+    return ArchiveFacts();
   }
 }
 
-// What a results text holds for its archive: the draws of the usual reading, or what
-// the tolerant one proposes.
-struct TextReading {
-  std::vector<TextDraw> draws;
-  std::vector<ProposedDraw> proposed;
-};
+ResultsReading read_text(const std::string& text, const Target& target) {
+  const words::Game game =
+      target.kind == ImportKind::kLottoText ? words::Game::kLotto : words::Game::kSuperEnalotto;
+  return read_results_text(text, game, target.format.wheels, facts_of(target));
+}
 
-TextReading read_text(const std::string& text, const Target& target, bool tolerant) {
-  TextReading reading;
-  if (text.size() > kLargestResultsText)
-    return reading;
-  reading.draws = target.kind == ImportKind::kLottoText
-                      ? recognise_lotto_text(text, target.format.wheels)
-                      : recognise_super_enalotto_text(text);
-  if (!reading.draws.empty() || !tolerant)
-    return reading;
-  // The archive tells the years and draw days the text leaves out.
-  const DrawCalendar calendar = calendar_of(target);
-  reading.proposed = target.kind == ImportKind::kLottoText
-                         ? read_lotto_tolerantly(text, target.format.wheels, calendar)
-                         : read_super_enalotto_tolerantly(text, calendar);
-  return reading;
+std::vector<TextDraw> as_text_draws(const std::vector<ProposedDraw>& draws, std::size_t length) {
+  std::vector<TextDraw> stored;
+  for (const ProposedDraw& draw : draws)
+    stored.push_back(TextDraw{*draw.date, draw.numbers, text_progress(draw.end + 1, length)});
+  return stored;
 }
 
 // The archive the draws go into, as the folder is now: an archive added since the
@@ -173,27 +157,56 @@ bool store_draws(WindowState& state, ImportHost& host, ImportKind kind,
   return !failure && delays_ok;
 }
 
-// The draws to store: those of the usual reading, or those of the tolerant one that the
-// user confirmed, asked with the folder free. Nothing when there is none or the user
-// stored none (`report` says which).
-std::vector<TextDraw> draws_to_store(WindowState& state, ImportHost& host, ImportKind kind,
-                                     const std::string& text, ClipboardImportReport& report) {
-  TextReading reading;
+// What the text gives to store.
+struct TextOutcome {
+  std::vector<TextDraw> draws;
+  std::size_t already_stored = 0;  // draws the archive holds under another date
+  std::string not_a_draw;          // why a text of numbers holds no draw
+};
+
+// The draws to store: those the text states in the usual shape, or those the user
+// confirmed, asked with the folder free. Nothing when there is none or the user stored
+// none (`report` says which).
+TextOutcome draws_to_store(WindowState& state, ImportHost& host, ImportKind kind,
+                           const std::string& text, ClipboardImportReport& report) {
+  ResultsReading reading;
   int wheels = 0;
   {
     HeldFolder held(state, host);
     const Target target = current_target(state, kind);
     wheels = target.format.wheels;
-    reading = read_text(text, target, host.confirmation != nullptr);
+    reading = read_text(text, target);
   }
-  if (!reading.draws.empty() || reading.proposed.empty())
-    return std::move(reading.draws);
-  auto confirmed = host.confirmation->confirm(kind, wheels, reading.proposed);
+  TextOutcome outcome;
+  outcome.already_stored = reading.already_stored.size();
+  state.reading_notes = reading_notes(reading);
+  if (reading.draws.empty()) {
+    outcome.not_a_draw = reading.not_a_draw;
+    return outcome;
+  }
+  const bool ask = !reading.stated_by_the_page ||
+                   (host.confirmation && host.confirmation->checks_every_reading());
+  if (!ask) {
+    outcome.draws = as_text_draws(reading.draws, text.size());
+    return outcome;
+  }
+  // Without anyone to ask, nothing that needs a confirmation is stored.
+  auto confirmed = host.confirmation ? host.confirmation->confirm(kind, wheels, reading.draws)
+                                     : std::optional<std::vector<TextDraw>>();
   if (!confirmed || confirmed->empty()) {
-    report.cancelled = true;
+    report.cancelled = host.confirmation != nullptr;
+    state.reading_notes.clear();
     return {};
   }
-  return std::move(*confirmed);
+  outcome.draws = std::move(*confirmed);
+  return outcome;
+}
+
+void show_data_message(ImportHost& host, const std::string& not_a_draw) {
+  std::string text = kDataMessageText;
+  if (!not_a_draw.empty())
+    text += "\r\n\r\n" + not_a_draw_message(not_a_draw);
+  host.messages.show_message(text, kTitle, MessageIcon::kExclamation);
 }
 
 ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
@@ -208,26 +221,30 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
   state.counters.estrazioni_inserite = 0;
   state.counters.estrazioni_presenti = 0;
   state.counters.archivio_aggiornato = false;
+  state.reading_notes.clear();
   try {
     const std::string text = clipboard.text();
     if (text.empty()) {
       report.data_message = true;
-      show_data_message(host);
+      show_data_message(host, {});
       return report;
     }
-    const std::vector<TextDraw> draws = draws_to_store(state, host, kind, text, report);
+    const TextOutcome outcome = draws_to_store(state, host, kind, text, report);
     if (report.cancelled) {
       host.progress.show_total_progress(0);
       return report;
     }
-    if (draws.empty()) {
+    if (outcome.draws.empty() && outcome.already_stored == 0) {
       host.pointer.set_busy(false);
       report.data_message = true;
-      show_data_message(host);
+      show_data_message(host, outcome.not_a_draw);
       host.progress.show_total_progress(0);
       return report;
     }
-    if (!store_draws(state, host, kind, draws)) {
+    // Numbers the archive holds under another date are that draw: already present.
+    state.counters.estrazioni_analizzate += static_cast<std::int64_t>(outcome.already_stored);
+    state.counters.estrazioni_presenti += static_cast<std::int64_t>(outcome.already_stored);
+    if (!outcome.draws.empty() && !store_draws(state, host, kind, outcome.draws)) {
       report.ended_on_error = true;
       host.pointer.set_busy(false);
       host.progress.show_total_progress(0);

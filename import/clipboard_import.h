@@ -28,8 +28,13 @@ struct ClipboardImportReport {
 // summary is shown. Otherwise the run ends with the after-update actions, whose
 // closing message counts the draws analysed, inserted and already present.
 //
-// When the strict reading finds no complete draw, the tolerant reading runs on the
-// same text, and the draws it finds are stored only as the user confirms them.
+// The text is read both ways (the usual reading, and the tolerant one for the shapes of
+// common results pages) and every draw found is dated by one judgement. Only a text in
+// the usual shape that states every draw's date, with nothing competing, is stored
+// without a question; anything else goes to the user's confirmation. Numbers the
+// archive holds under another date count as already present and are named after the
+// counts; numbers that are statistics or a forecast are no draw, and a text of only
+// those gets the data message with the reason.
 ClipboardImportReport acqtel_Click(WindowState& state, ImportHost& host, Clipboard& clipboard);
 ClipboardImportReport CLIPSUPER_Click(WindowState& state, ImportHost& host, Clipboard& clipboard);
 

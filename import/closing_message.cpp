@@ -23,7 +23,8 @@ std::string tally_lines(const std::vector<ArchiveTally>& tallies) {
 }
 
 std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters,
-                                           const UpdateFilesOutcome& outcome, bool per_archive) {
+                                           const UpdateFilesOutcome& outcome, bool per_archive,
+                                           const std::vector<std::string>& notes) {
   if (kind == ImportKind::kUpdateFiles) {
     if (outcome.files_found == 0) {
       return "Nessun file di aggiornamento (*.qze) nella cartella \"" + path_text(outcome.folder) +
@@ -38,10 +39,15 @@ std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& 
     }
     return std::string(kSuccessText) + (counts.empty() ? std::string() : "\r\n\r\n" + counts);
   }
-  return std::string(kSuccessText) +
-         "\r\n\r\nEstrazioni analizzate: " + std::to_string(counters.estrazioni_analizzate) +
-         "\r\nEstrazioni inserite: " + std::to_string(counters.estrazioni_inserite) +
-         "\r\nEstrazioni già presenti: " + std::to_string(counters.estrazioni_presenti);
+  std::string text = std::string(kSuccessText) + "\r\n\r\nEstrazioni analizzate: " +
+                     std::to_string(counters.estrazioni_analizzate) +
+                     "\r\nEstrazioni inserite: " + std::to_string(counters.estrazioni_inserite) +
+                     "\r\nEstrazioni già presenti: " + std::to_string(counters.estrazioni_presenti);
+  if (!notes.empty())
+    text += "\r\n";
+  for (const std::string& note : notes)
+    text += "\r\n" + note;
+  return text;
 }
 
 bool ClosingMessageOnly::aggiorna_ritardi(WindowState& state, MessageBoxes& messages) {
@@ -57,7 +63,8 @@ void ClosingMessageOnly::run_after_update_actions(WindowState& state, ImportKind
     progress_.show_total_progress(0);
   }
   // The terminal prints the per-archive lines itself.
-  if (const auto text = closing_message(kind, state.counters, outcome)) {
+  if (const auto text =
+          closing_message(kind, state.counters, outcome, false, state.reading_notes)) {
     messages_.show_message(*text, kTitle, MessageIcon::kInformation);
   }
   if (kind != ImportKind::kUpdateFiles)

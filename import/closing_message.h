@@ -13,9 +13,11 @@ namespace trevanto {
 // was no update file when there was none; with `per_archive` it adds the draws
 // inserted and already present in each archive (and says so when nothing was new).
 // The clipboard imports always add the three counts.
+// `notes` follow the counts of the clipboard imports, one per line.
 std::optional<std::string> closing_message(ImportKind kind, const DrawCounters& counters,
                                            const UpdateFilesOutcome& outcome = {},
-                                           bool per_archive = false);
+                                           bool per_archive = false,
+                                           const std::vector<std::string>& notes = {});
 
 // One line per archive: "00: 3 inserite, 1 già presenti".
 std::string tally_lines(const std::vector<ArchiveTally>& tallies);

@@ -59,8 +59,8 @@ struct ImportHost {
   ProgressDisplay& progress;
   BusyPointer& pointer;
   ImportFinish& finish;
-  // Asked to confirm what the tolerant reading of a results text finds; without it
-  // only the strict reading runs.
+  // Asked to confirm the draws of a results text whose dates the text does not settle;
+  // without it only the draws the text states are stored.
   DrawConfirmation* confirmation = nullptr;
 };
 

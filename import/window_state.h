@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "archive/archive_error.h"
 #include "archive/folder_lock.h"
@@ -50,6 +51,9 @@ struct WindowState {
   Numeri numeri{};
   MergeInputs merge;
   DrawCounters counters;
+  // What a results text held that was not stored, said after the counts (a draw the
+  // archive holds under another date, numbers that are no draw).
+  std::vector<std::string> reading_notes;
   std::string prog_avvio;
   // Set while an import runs: a message box of that import keeps the event loop
   // going, and neither the start-up timer nor a click may start a second one then.

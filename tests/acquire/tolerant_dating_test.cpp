@@ -2,8 +2,8 @@
 // the shapes of real pages, and how sure the text makes each date.
 #include <gtest/gtest.h>
 
-#include "acquire/draw_calendar.h"
-#include "acquire/tolerant_reading.h"
+#include "acquire/archive_facts.h"
+#include "acquire/results_reading.h"
 #include "archive/record_format.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_folder.h"
@@ -12,16 +12,16 @@ namespace trevanto {
 namespace {
 
 // The real archive's draws before `first_missing`: the archive is a little behind.
-DrawCalendar calendar_before(const char* archive, int record_length, DateKey first_missing) {
+ArchiveFacts archive_before(const char* archive, int record_length, DateKey first_missing) {
   const std::string bytes = test::read_file(test::real_archive(archive));
-  std::vector<DateKey> keys;
-  for (std::size_t at = 0; at + static_cast<std::size_t>(record_length) <= bytes.size();
+  std::size_t at = 0;
+  for (; at + static_cast<std::size_t>(record_length) <= bytes.size();
        at += static_cast<std::size_t>(record_length)) {
     const auto date = parse_archive_date_text(std::string_view(bytes).substr(at, kDateTextLength));
-    if (date && date_key(*date) < first_missing)
-      keys.push_back(date_key(*date));
+    if (date && date_key(*date) >= first_missing)
+      break;
   }
-  return DrawCalendar(std::move(keys));
+  return ArchiveFacts::of_archive(std::string_view(bytes).substr(0, at), record_length);
 }
 
 // The real Lotto draw of 13 January 2024, one wheel per line.
@@ -55,11 +55,13 @@ class Dating : public ::testing::TestWithParam<DatingCase> {};
 
 TEST_P(Dating, ProposesOnlyTheDrawsOwnDate) {
   const DatingCase& c = GetParam();
-  const DrawCalendar calendar =
-      c.lotto ? calendar_before("00", kLottoRecordLength11, c.archive_ends_before)
-              : calendar_before("SE", kSuperEnalottoRecordLength, c.archive_ends_before);
-  const auto draws = c.lotto ? read_lotto_tolerantly(c.text, 11, calendar)
-                             : read_super_enalotto_tolerantly(c.text, calendar);
+  const ArchiveFacts archive =
+      c.lotto ? archive_before("00", kLottoRecordLength11, c.archive_ends_before)
+              : archive_before("SE", kSuperEnalottoRecordLength, c.archive_ends_before);
+  const auto draws =
+      read_results_text(c.text, c.lotto ? words::Game::kLotto : words::Game::kSuperEnalotto, 11,
+                        archive)
+          .draws;
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].date ? date_key(*draws[0].date) : 0, c.expected);
   EXPECT_EQ(draws[0].origin, c.origin);
@@ -80,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Estrazione del 09/02/2010 - Doppio 6 al superenalotto\nSestina vincente: "
                    "20-22-24-40-51-80, Jolly 60 e Superstar 82.",
                    20100209, 20100209, DateOrigin::kStated},
-        DatingCase{"the date after the numbers, in the same paragraph", false,
+        DatingCase{"the date after the numbers is only to check", false,
                    "La combinazione vincente: 2, 4, 14, 31, 43, 61. Jolly 11 e SuperStar 42. "
                    "L'estrazione di sabato 3 ottobre 2015 non ha visto alcun 6.",
-                   20151003, 20151003, DateOrigin::kStated},
+                   20151003, 20151003, DateOrigin::kToCheck},
         DatingCase{"the next draw after the numbers is not their date", false,
                    "La combinazione vincente: 2, 4, 14, 31, 43, 61. Jolly 11 e SuperStar 42. "
                    "La prossima estrazione è martedì 6 ottobre 2015.",
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "giovedì sera: 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 SuperStar 70",
                    20240314, 20240316, DateOrigin::kToCheck},
         DatingCase{"a date after \"dal\" is another event's", false,
-                   "Estrazione del 16 marzo 2024: centrato il 6! La sestina, che mancava dal "
+                   "Estrazione del 16 marzo 2024: centrato il 6!\nLa sestina, che mancava dal "
                    "3 agosto dello scorso anno, è 4 18 27 55 61 83 Jolly 9 SuperStar 70",
                    20240316, 20240316, DateOrigin::kStated},
         DatingCase{"a dateline over \"ieri sera\" is the day after", false,
@@ -125,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Jolly 9 SuperStar 70",
                    20240314, 20240314, DateOrigin::kToCheck},
         DatingCase{"a stated date on a day without draws (a holiday moved) is to check", false,
-                   "Estrazione del 15/04/2024\nSestina vincente: 20-22-24-40-51-80, Jolly 60 e "
-                   "Superstar 82.",
+                   "Estrazione del 15/04/2024\nSestina vincente: 4-18-27-55-61-83, Jolly 9 e "
+                   "Superstar 70.",
                    20240416, 20240415, DateOrigin::kToCheck},
         DatingCase{"a concorso number that is another draw's makes the date to check", false,
                    "Estrazione del 14 marzo 2024, concorso n° 40: 4 18 27 55 61 83 Jolly 9 "
@@ -157,11 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 TEST(Dating, SaysWhyADateIsToCheck) {
-  const DrawCalendar calendar = calendar_before("SE", kSuperEnalottoRecordLength, 20240314);
-  const auto draws = read_super_enalotto_tolerantly(
-      "Estrazione del 12 marzo 2024: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\nEstrazione del "
-      "14 marzo 2024: 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 SuperStar 70",
-      calendar);
+  const ArchiveFacts archive = archive_before("SE", kSuperEnalottoRecordLength, 20240314);
+  const auto draws =
+      read_results_text(
+          "Estrazione del 12 marzo 2024: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\nEstrazione del "
+          "14 marzo 2024: 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 SuperStar 70",
+          words::Game::kSuperEnalotto, 0, archive)
+          .draws;
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].note, "il testo cita anche il 14/03: verificare");
 }

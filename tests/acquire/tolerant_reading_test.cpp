@@ -1,4 +1,4 @@
-#include "acquire/tolerant_reading.h"
+#include "acquire/results_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,13 @@
 
 namespace trevanto {
 namespace {
+
+std::vector<ProposedDraw> read_lotto(const std::string& text, int wheels) {
+  return read_results_text(text, words::Game::kLotto, wheels).draws;
+}
+std::vector<ProposedDraw> read_super_enalotto(const std::string& text) {
+  return read_results_text(text, words::Game::kSuperEnalotto, 0).draws;
+}
 
 // Real draws from the shipped history, so the fixtures carry real numbers.
 std::string real_record(const std::string& archive, int length, const std::string& date) {
@@ -105,7 +112,7 @@ void expect_proposal(const std::vector<ProposedDraw>& draws, const Page& page) {
 class TolerantLottoPages : public ::testing::TestWithParam<LottoPage> {};
 
 TEST_P(TolerantLottoPages, ProposesTheDrawAndOnlyAClearDate) {
-  expect_proposal(read_lotto_tolerantly(GetParam().text, 11), GetParam());
+  expect_proposal(read_lotto(GetParam().text, 11), GetParam());
 }
 
 const std::string kProse =
@@ -180,7 +187,7 @@ TEST(TolerantLotto, AllWheelsOnOneLineAndSeveralDrawsInTextOrder) {
     line += c == '\n' ? ' ' : c;
   const std::string text =
       "27/12/2019 " + line + "\n\n10/01/2026\n" + wheel_lines(kJan10, "", " ", false);
-  const auto draws = read_lotto_tolerantly(text, 11);
+  const auto draws = read_lotto(text, 11);
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].numbers, numbers_of(kDec27));
   EXPECT_EQ(draws[0].date, (DrawDate{27, 12, 2019}));
@@ -190,10 +197,10 @@ TEST(TolerantLotto, AllWheelsOnOneLineAndSeveralDrawsInTextOrder) {
 
 TEST(TolerantLotto, TheTenWheelArchiveNeedsNoNazionale) {
   const std::string text = without(wheel_lines(kOct7, "", " ", false), "Nazionale");
-  const auto draws = read_lotto_tolerantly(text, 10);
+  const auto draws = read_lotto(text, 10);
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].numbers.size(), 50u);
-  EXPECT_TRUE(read_lotto_tolerantly(text, 11).empty());
+  EXPECT_TRUE(read_lotto(text, 11).empty());
 }
 
 // SuperEnalotto -----------------------------------------------------------------
@@ -204,7 +211,7 @@ const std::string kMar27 = real_record("SE", 25, "27MAR2021");  // 16 19 41 72 7
 class TolerantSuperEnalottoPages : public ::testing::TestWithParam<SuperPage> {};
 
 TEST_P(TolerantSuperEnalottoPages, ProposesTheDrawAndOnlyAClearDate) {
-  expect_proposal(read_super_enalotto_tolerantly(GetParam().text), GetParam());
+  expect_proposal(read_super_enalotto(GetParam().text), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,8 +280,8 @@ TEST(TolerantReading, LargeTextsAreReadInOnePass) {
       draws.emplace(a, b);
     }
   }
-  EXPECT_EQ(read_super_enalotto_tolerantly(text).size(), draws.size());
-  EXPECT_TRUE(read_lotto_tolerantly(text, 11).empty());
+  EXPECT_EQ(read_super_enalotto(text).size(), draws.size());
+  EXPECT_TRUE(read_lotto(text, 11).empty());
 }
 
 }  // namespace

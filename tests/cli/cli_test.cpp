@@ -84,7 +84,7 @@ TEST_F(CliUpdate, ExitsWithOneWhenTheImportEndsOnAnError) {
 TEST_F(CliUpdate, ReadsResultsTextsFromAFileOrStandardInput) {
   const std::string lotto_text =
       "Estrazione del Lotto di giovedì 4 gennaio 2024\n"
-      "BARI 8 25 42 59 76\nCAGLIARI 21 38 55 72 89\nFIRENZE 34 51 68 85 12\n"
+      "BARI 8 25 42 59 75\nCAGLIARI 21 38 55 72 89\nFIRENZE 34 51 68 85 12\n"
       "GENOVA 47 64 81 8 25\nMILANO 60 77 4 21 38\nNAPOLI 73 90 17 34 51\n"
       "PALERMO 86 13 30 47 64\nROMA 9 26 43 60 77\nTORINO 22 39 56 73 90\n"
       "VENEZIA 35 52 69 86 13\nNAZIONALE 48 65 82 9 26";
@@ -193,8 +193,8 @@ TEST_F(CliUpdate, ToleratedDrawsAreStoredOnlyWithYes) {
   const CliRun shown = run({"--folder", archives.string(), "superenalotto"}, working.path(), text);
   EXPECT_EQ(shown.status, kExitFailed);
   EXPECT_EQ(shown.out,
-            "[Estrazioni riconosciute] La lettura tollerante del testo ha riconosciuto 1 "
-            "estrazione:\n  1) data: 09/01/2024 (proposta: la prossima estrazione dopo l'ultima "
+            "[Estrazioni riconosciute] Il testo contiene 1 estrazione da confermare:\n"
+            "  1) data: 09/01/2024 (proposta: la prossima estrazione dopo l'ultima "
             "in archivio)  03 14 22 41 66 80  Jolly 07  SuperStar 50\n"
             "Nessuna estrazione inserita: per inserirle ripetere il comando con --yes.\n");
   EXPECT_EQ(test::read_file(archives / "SE"), stored);

@@ -1,14 +1,14 @@
-// Peak heap memory of the tolerant reading per byte of text, on texts of the largest
-// size an import accepts (16 MiB): a worst case (numbers two bytes apart) and a results
-// page repeated.
+// Peak heap memory and time of reading a results text (both readings and the judgement
+// of dates) per byte of text, on texts of the largest size an import accepts (16 MiB): a
+// worst case (numbers two bytes apart) and a results page repeated.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "acquire/results_reading.h"
 #include "acquire/results_text.h"
-#include "acquire/tolerant_reading.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ void measure(benchmark::State& state, const std::string& text, bool lotto) {
   for (auto _ : state) {
     const std::size_t before = live_bytes;
     peak_bytes = live_bytes;
-    auto draws = lotto ? trevanto::read_lotto_tolerantly(text, 11)
-                       : trevanto::read_super_enalotto_tolerantly(text);
+    auto draws = trevanto::read_results_text(
+        text, lotto ? trevanto::words::Game::kLotto : trevanto::words::Game::kSuperEnalotto, 11);
     benchmark::DoNotOptimize(draws);
     per_byte = static_cast<double>(peak_bytes - before) / static_cast<double>(text.size());
   }
