@@ -354,12 +354,7 @@ std::optional<DrawDate> DrawDating::resolve_year(const PageDate& partial) const 
   const auto newest = calendar.newest();
   if (!newest)
     return std::nullopt;
-  const PageDate* article = nullptr;
-  for (auto it = dates_.dates().begin(); it != dates_.dates().end() && it->begin < partial.begin;
-       ++it) {
-    if (it->has_year())
-      article = &*it;
-  }
+  const PageDate* article = dates_.last_full_date_before(partial.begin);
   std::optional<DrawDate> found;
   for (const int year : {newest->year, newest->year + 1}) {
     if (!is_calendar_date(partial.date.day, partial.date.month, year))

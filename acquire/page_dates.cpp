@@ -48,7 +48,18 @@ bool PageDate::may_be(const PageDate& other) const {
 
 PageDates::PageDates(const TokenizedText& words) : words_(words) {
   find_dates();
+  for (std::size_t i = 0; i < dates_.size(); ++i) {
+    if (dates_[i].has_year())
+      full_dates_.push_back(i);
+  }
   find_concorsi();
+}
+
+const PageDate* PageDates::last_full_date_before(std::size_t at) const {
+  const auto after = std::lower_bound(
+      full_dates_.begin(), full_dates_.end(), at,
+      [&](std::size_t index, std::size_t from) { return dates_[index].begin < from; });
+  return after == full_dates_.begin() ? nullptr : &dates_[*(after - 1)];
 }
 
 std::vector<PageDate>::const_iterator PageDates::first_date_at(std::size_t at) const {

@@ -57,6 +57,8 @@ class PageDates {
   // The dates and draw numbers that lie wholly within [begin, end).
   std::vector<const PageDate*> dates_within(std::size_t begin, std::size_t end) const;
   std::vector<const PageConcorso*> concorsi_within(std::size_t begin, std::size_t end) const;
+  // The last date with its year that starts before `at` (an article's own date).
+  const PageDate* last_full_date_before(std::size_t at) const;
 
  private:
   void find_dates();
@@ -68,6 +70,7 @@ class PageDates {
 
   const TokenizedText& words_;
   std::vector<PageDate> dates_;
+  std::vector<std::size_t> full_dates_;  // the indexes of the dates with their year
   std::vector<PageConcorso> concorsi_;
 };
 

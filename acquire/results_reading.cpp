@@ -53,13 +53,20 @@ Finds collect_finds(std::string_view text, const TokenizedText& words, words::Ga
   const std::size_t usual = finds.all.size();
   // The tolerant reading's finds of the same numbers in the same place are the usual
   // reading's; another copy of them elsewhere (a headline) still speaks of their date.
+  // The usual reading's draws follow each other without overlapping: only the last one
+  // starting before a find's end can be it.
+  auto found_by_the_usual_reading = [&](const FoundDraw& draw) {
+    const auto after = std::upper_bound(
+        finds.all.begin(), finds.all.begin() + static_cast<std::ptrdiff_t>(usual), draw.end,
+        [](std::size_t end, const FoundDraw& found) { return end <= found.begin; });
+    if (after == finds.all.begin())
+      return false;
+    const FoundDraw& found = *(after - 1);
+    return found.numbers == draw.numbers && draw.begin < found.end;
+  };
   for (FoundDraw& draw :
        lotto ? find_lotto_draws(words, wheels) : find_super_enalotto_draws(words)) {
-    const bool same =
-        std::any_of(finds.all.begin(), finds.all.begin() + usual, [&](const FoundDraw& found) {
-          return found.numbers == draw.numbers && found.begin < draw.end && draw.begin < found.end;
-        });
-    if (same)
+    if (found_by_the_usual_reading(draw))
       continue;
     finds.competing = finds.competing || (finds.usual && usual_numbers.count(draw.numbers) == 0);
     finds.all.push_back(std::move(draw));

@@ -52,10 +52,15 @@ Comandi:
               lo stesso per le estrazioni del SuperEnalotto.
               Il testo è letto come UTF-8. Alla fine il riepilogo conta le
               estrazioni analizzate, inserite e già presenti.
-              Se la lettura prevista non trova alcuna estrazione completa, una
-              lettura tollerante prova a riconoscere le pagine di risultati più
-              comuni: quello che trova viene mostrato e inserito solo con --yes
-              (con --date per le estrazioni senza una data chiara).
+              La data di un'estrazione si prende solo dal titolo o dalla frase
+              che ne introduce i numeri. Solo un testo nella forma consueta che
+              dà con sicurezza la data di ogni estrazione viene inserito subito;
+              le altre estrazioni (anche quelle della lettura tollerante delle
+              pagine di risultati più comuni) vengono mostrate con il motivo
+              del dubbio e inserite solo con --yes (con --date per l'estrazione
+              senza una data sicura). Numeri già in archivio con un'altra data
+              contano come già presenti; tabelle di ritardatari o previsioni non
+              sono estrazioni.
   delays      ricostruisce i file dei ritardi ("0"..."9", e "10" per la ruota
               NAZIONALE) dall'archivio del Lotto. update e lotto li
               ricostruiscono da sé quando inseriscono estrazioni del Lotto.
@@ -75,10 +80,11 @@ Comandi:
               numero ripetuto, JOLLY non tra i sei. Un problema per riga.
 
 Opzioni:
-  --yes              (lotto, superenalotto) inserisce le estrazioni trovate dalla
-                     lettura tollerante.
-  --date GG/MM/AAAA  (lotto, superenalotto) la data delle estrazioni il cui
-                     testo non ne riporta una chiara.
+  --yes              (lotto, superenalotto) inserisce le estrazioni da
+                     confermare: quelle con una data sicura così come sono.
+  --date GG/MM/AAAA  (lotto, superenalotto) la data dell'unica estrazione il cui
+                     testo non ne dà una sicura; rifiutata se non corrisponde
+                     alla data che il testo sembra dare.
   --repair           (check) ripara quanto si può senza tirare a indovinare:
                      taglia un record troncato, rimette i record in ordine di
                      data, toglie i record ripetuti byte per byte, ricostruisce
@@ -106,7 +112,7 @@ Stato di uscita:
      per check, archivi sani
   1  elaborazione interrotta da un errore (anche i file dei ritardi non
      ricostruiti), testo senza alcuna estrazione completa, oppure estrazioni
-     della lettura tollerante non inserite (senza --yes o senza data); per
+     da confermare non inserite (senza --yes o senza data); per
      history e download, date presenti con numeri diversi; per check, problemi trovati
   2  comando errato
 )";
