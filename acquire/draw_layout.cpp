@@ -26,7 +26,19 @@ bool agrees(const PageDate& caption, const std::optional<DrawDate>& date) {
          (!caption.has_year() || caption.date.year == date->year);
 }
 
-// The captions under numbers, and the headings right under numbers without a date.
+// A heading between two draws that sits right under the numbers above, with a blank
+// line before the numbers below, looks like the caption of those above.
+bool closer_above(std::string_view text, const JudgedFind& above, const JudgedFind& below) {
+  const TextSpan heading = *below.introduction.heading;
+  auto blank_line = [&](std::size_t from, std::size_t to) {
+    const std::string_view between = text.substr(from, to - from);
+    return between.find("\n\n") != std::string_view::npos ||
+           between.find("\n\r\n") != std::string_view::npos;
+  };
+  return !blank_line(above.draw.end, heading.begin) && blank_line(heading.end, below.draw.begin);
+}
+
+// The captions under numbers, and the headings right under numbers that may be theirs.
 void weigh_captions(std::vector<JudgedFind>& finds, const TokenizedText& words,
                     const PageDates& dates) {
   bool captions = false;
@@ -39,10 +51,12 @@ void weigh_captions(std::vector<JudgedFind>& finds, const TokenizedText& words,
         what_follows(words, find.draw.end, last ? words.text().size() : finds[i + 1].draw.begin);
     if (!last && below.end > introduction_start(finds[i + 1])) {
       JudgedFind& next = finds[i + 1];
-      if (is_draw(next) && next.stated_by_heading && !find.introduced_with_date &&
-          next.draw.numbers != find.draw.numbers) {
+      if (is_draw(next) && next.stated_by_heading && next.draw.numbers != find.draw.numbers &&
+          (!find.introduced_with_date || closer_above(words.text(), find, next))) {
+        // Then every date of the page may stand under its numbers, not above.
         make_to_check(next.draw,
                       "la data sopra questi numeri può essere di quelli prima: verificare");
+        captions = true;
       }
       continue;
     }

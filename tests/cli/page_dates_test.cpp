@@ -282,6 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
             20240312,
             {"12/03/2024", "14/03/2024"},
             false},
+        PageCase{
+            "a dated title, captions below, the last one not copied",
+            Game::kLotto,
+            "Estrazioni del 14/03/2024\n" + kLotto12 + "Estrazione del 12/03/2024\n\n" + kLotto14,
+            20240312,
+            {"12/03/2024", "14/03/2024"},
+            false},
         PageCase{"captions below, the last one not copied",
                  Game::kSuperEnalotto,
                  kSuper12 + "\nEstrazione del 12/03/2024\n" + kSuper14 + "\n",
