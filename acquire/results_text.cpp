@@ -8,6 +8,7 @@ namespace trevanto {
 namespace {
 
 constexpr int kFirstYear = 1939;
+constexpr std::size_t kShortestDateToken = 8;
 constexpr int kLastYear = 2099;
 constexpr int kValueCap = 1000000;  // far above any day, month, year or number
 
@@ -23,14 +24,26 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  std::string result;
-  std::size_t start = 0;
-  std::size_t found = text.find(from);
+// Replaces every " NAME " (a month name between two blanks), left to right, as
+// std::string::find would find them. The name is looked for without its first blank:
+// a page of numbers has a blank every few bytes, and a month's first letter seldom.
+void replace_month(std::string& text, std::string_view from, std::string_view to) {
+  const std::string_view name = from.substr(1);
+  auto next = [&](std::size_t start) {
+    for (std::size_t at = text.find(name, start + 1); at != std::string::npos;
+         at = text.find(name, at + 1)) {
+      if (text[at - 1] == ' ')
+        return at - 1;
+    }
+    return std::string::npos;
+  };
+  std::size_t found = next(0);
   if (found == std::string::npos)
     return;
+  std::string result;
   result.reserve(text.size());
-  for (; found != std::string::npos; found = text.find(from, start)) {
+  std::size_t start = 0;
+  for (; found != std::string::npos; found = next(start)) {
     result.append(text, start, found - start);
     result += to;
     start = found + from.size();
@@ -67,7 +80,7 @@ std::string prepare_results_text(std::string_view text) {
     std::string number = "/";
     number += two_digits(month);
     number += '/';
-    replace_all(prepared, month_name(month), number);
+    replace_month(prepared, month_name(month), number);
   }
   if (!prepared.empty() && is_digit(prepared.back()))
     prepared += '\n';
@@ -115,6 +128,10 @@ void to_text_positions(std::string_view text, std::string_view prepared,
 }
 
 std::optional<DrawDate> read_date_token(std::string_view token) {
+  // A day, a month and a year from 1939 with their separators: "1/1/1939" at least. Most
+  // runs of a page are single numbers, answered here without splitting them.
+  if (token.size() < kShortestDateToken)
+    return std::nullopt;
   std::vector<std::string_view> parts = split(token, '-');
   if (parts.size() == 1)
     parts = split(token, '/');
