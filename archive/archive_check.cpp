@@ -202,7 +202,10 @@ std::string repair_archive(const std::filesystem::path& file, const ArchiveForma
     return {};
 
   const std::string copy = free_copy_name(file, today);
-  create_durable_file(file.parent_path() / path_from_text(copy), bytes);
+  // The copy gets its name by a rename of its flushed bytes, as everything that must
+  // last does (on Windows a new file's own name may not).
+  replace_file(file.parent_path() / path_from_text(copy),
+               file.parent_path() / std::string(kArchiveTemporaryName), bytes);
   replace_file(file, file.parent_path() / std::string(kArchiveTemporaryName), repaired);
   return copy;
 }

@@ -38,6 +38,7 @@ void ArchiveTransaction::commit() {
   if (touches_lotto_)
     mark_delay_files_stale(folder_);
   write_journal(folder_, journal);
+  bool one_wait = false;
   try {
     // The archives and "14" written (a file replaced by a rename has its bytes on the
     // disk first), then one wait for the disk for the rest, appended bytes and names,
@@ -52,7 +53,8 @@ void ArchiveTransaction::commit() {
       write_draw_counter(counter_->file, folder_ / std::string(kDrawCounterTemporaryName),
                          counter_->new_value, Flush::kBytesOnly);
     }
-    if (!flush_file_system(folder_)) {
+    one_wait = flush_file_system(folder_);
+    if (!one_wait) {
       for (const auto& file : written)
         flush_existing_file(file);
       flush_folder(folder_);
@@ -75,11 +77,16 @@ void ArchiveTransaction::commit() {
   }
   // Not flushed here: should the power go and the removal be lost, the journal only
   // takes back a step whose update file is still there. The next step's journal, or
-  // the import's end (before any update file is deleted), makes it last.
+  // the import's end (before any update file is deleted), makes it last. Where no
+  // removal can be made to last (Windows), the journal is emptied first, on the disk:
+  // an empty journal undoes nothing, whatever a cut keeps of its removal.
+  if (!one_wait)
+    empty_file(folder_ / kJournalFileName);
   remove_file(folder_ / kJournalFileName);
 }
 
 void finish_import_steps(const std::filesystem::path& folder) {
+  // On Windows there is nothing to flush: the journals were emptied on the disk.
   flush_folder(folder);
 }
 

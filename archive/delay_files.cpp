@@ -145,8 +145,9 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
   const std::vector<WheelDelays> wheels = scan_archive(archive_file, archive);
   const std::filesystem::path folder = archive_file.parent_path();
   // One batch: every new file written and renamed, then one wait for the disk for
-  // all of them, bytes and names; where the system has no such wait, each file's, then
-  // their folder's. The mark stays until then.
+  // all of them, bytes and names. Where the system has no such wait, each file's bytes
+  // are on the disk before its (write-through) rename. The mark stays until then.
+  const bool one_wait = has_file_system_flush();
   std::vector<std::string> written;
   for (int k = 0; k < archive.wheels; ++k) {
     const std::string name = std::to_string(k);
@@ -154,12 +155,16 @@ std::vector<std::string> rebuild_delay_files(const std::filesystem::path& archiv
     if (name == kLotto10ArchiveName && !replaceable_by_delays(file))
       continue;
     replace_file(file, folder / kDelayTemporaryName,
-                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays), Flush::kNone);
+                 format_delay_file(wheels[static_cast<std::size_t>(k)].delays),
+                 one_wait ? Flush::kNone : Flush::kBytesOnly);
     written.push_back(name);
   }
-  if (!flush_file_system(folder)) {
-    for (const std::string& name : written)
-      flush_existing_file(folder / name);
+  if (!one_wait || !flush_file_system(folder)) {
+    // The wait failed where it exists: each file's bytes, then the names.
+    for (const std::string& name : written) {
+      if (one_wait)
+        flush_existing_file(folder / name);
+    }
     flush_folder(folder);
   }
   // Only now may the mark go: a power cut never leaves old, empty or cut delay files
@@ -183,12 +188,9 @@ void mark_delay_files_stale(const std::filesystem::path& folder) {
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::symlink_status(mark, error)))
     return;
-  // Empty: its name says everything; the journal's flush of the folder makes it last.
-  OsFile created = OsFile::create_new(mark, error);
-  if (!created.is_open()) {
-    throw ArchiveError(
-        "Impossibile creare il file \"" + path_text(mark) + "\": " + system_reason(error), mark);
-  }
+  // Empty: its name says everything. It gets it by a rename, which lasts on Windows
+  // (write-through); elsewhere the journal's flush of the folder makes it last.
+  replace_file(mark, folder / kStaleDelaysTemporaryName, "", Flush::kNone);
 }
 
 bool is_delay_file_text(std::string_view text) {

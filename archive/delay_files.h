@@ -22,6 +22,7 @@ inline constexpr const char* kDelayTemporaryName = "ritardi._2_";
 // archive changes, removed once they are rebuilt. Every import that finds it rebuilds
 // them, so a failed or interrupted rebuild never leaves them stale for good.
 inline constexpr const char* kStaleDelaysFileName = "ritardi.da-ricostruire";
+inline constexpr const char* kStaleDelaysTemporaryName = "ritardi.da-ricostruire._2_";
 
 // What the delay files of `archive` should hold, wheel by wheel ("0" first), computed
 // as rebuild_delay_files() does. Throws ArchiveError as it does.

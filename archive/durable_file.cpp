@@ -137,23 +137,8 @@ void cut_file(const std::filesystem::path& file, std::int64_t length) {
     fail("Impossibile accorciare il file", file, error);
 }
 
-void create_durable_file(const std::filesystem::path& file, std::string_view bytes) {
-  std::error_code error;
-  OsFile out = OsFile::create_new(file, error);
-  if (!out.is_open())
-    fail("Impossibile creare il file", file, error);
-  error = out.write_all(bytes);
-  if (!error)
-    error = out.flush_to_disk();
-  const std::error_code closed = out.close();
-  if (!error)
-    error = closed;
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-    fail("Scrittura non riuscita nel file", file, error);
-  }
-  flush_folder(file.parent_path());
+void empty_file(const std::filesystem::path& file) {
+  cut_file(file, 0);
 }
 
 void remove_file(const std::filesystem::path& file) {

@@ -17,6 +17,8 @@ namespace trevanto {
 // hold the user's draws or settings do (kToDisk). A batch of files flushes each one's
 // bytes before its rename (kBytesOnly) and then their folder once, with
 // flush_folder(). kNone: whole after a crash of the program, but not after a power cut.
+// On Windows every rename is made with write-through, so it lasts once it returns: the
+// one way there to make a name durable, since a folder cannot be flushed.
 enum class Flush { kToDisk, kBytesOnly, kNone };
 
 // Writes a complete replacement for `target` into `temporary`. Any old file of that
@@ -64,8 +66,9 @@ void flush_existing_file(const std::filesystem::path& file);
 // Cuts an existing file back to `length` bytes and flushes it.
 void cut_file(const std::filesystem::path& file, std::int64_t length);
 
-// Creates `file` (which must not exist) with `bytes`, flushed to disk with its name.
-void create_durable_file(const std::filesystem::path& file, std::string_view bytes);
+// Empties an existing file and waits until that is on the disk: a removal that a
+// power cut may undo (Windows cannot make one durable) then brings back an empty file.
+void empty_file(const std::filesystem::path& file);
 
 // Removes `file` if it is there; the removal becomes durable with the next flush of
 // its folder. Throws ArchiveError when the file stays.

@@ -194,6 +194,10 @@ bool flush_file_system(const std::filesystem::path&) {
   return false;
 }
 
+bool has_file_system_flush() {
+  return false;
+}
+
 #else
 
 namespace {
@@ -342,6 +346,11 @@ bool flush_file_system(const std::filesystem::path& folder) {
   const bool flushed = ::syncfs(fd) == 0;
   ::close(fd);
   return flushed;
+}
+
+bool has_file_system_flush() {
+  // A call on no file: the system answers EBADF when it knows syncfs at all.
+  return ::syncfs(-1) != 0 && errno == EBADF;
 }
 
 #endif

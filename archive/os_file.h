@@ -66,4 +66,9 @@ void flush_folder(const std::filesystem::path& folder);
 // cannot (Windows): the caller then flushes each file.
 bool flush_file_system(const std::filesystem::path& folder);
 
+// Whether the system has that one wait, asked without waiting. Where it has none, no
+// name is durable but through a write-through rename (Windows has no folder flush):
+// every step is then built on flushed bytes and such renames.
+bool has_file_system_flush();
+
 }  // namespace trevanto

@@ -116,7 +116,8 @@ void roll_back_counter(const std::filesystem::path& folder, const CounterUndo& u
 
 void remove_leftover_temporaries(const std::filesystem::path& folder) {
   for (const std::string_view name :
-       {kArchiveTemporaryName, kDrawCounterTemporaryName, std::string_view(kDelayTemporaryName)}) {
+       {kArchiveTemporaryName, kDrawCounterTemporaryName, std::string_view(kDelayTemporaryName),
+        std::string_view(kJournalTemporaryName), std::string_view(kStaleDelaysTemporaryName)}) {
     std::error_code ignored;
     const std::filesystem::path file = folder / std::string(name);
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ignored)))
@@ -201,7 +202,7 @@ std::optional<Journal> parse_journal(std::string_view text) {
 }
 
 void write_journal(const std::filesystem::path& folder, const Journal& journal) {
-  create_durable_file(folder / kJournalFileName, format_journal(journal));
+  replace_file(folder / kJournalFileName, folder / kJournalTemporaryName, format_journal(journal));
 }
 
 void roll_back(const std::filesystem::path& folder, const Journal& journal) {
@@ -219,7 +220,8 @@ Recovery recover_interrupted_import(const std::filesystem::path& folder) {
     remove_leftover_temporaries(folder);
     return Recovery::kNothingToDo;
   }
-  const auto journal = parse_journal(read_small_file(file));
+  const std::string text = read_small_file(file);
+  const auto journal = parse_journal(text);
   if (journal)
     roll_back(folder, *journal);
   // No wait for the disk: should a cut bring the journal back, the next start takes
@@ -227,6 +229,8 @@ Recovery recover_interrupted_import(const std::filesystem::path& folder) {
   // of its own makes this removal durable with it.
   remove_file(file);
   remove_leftover_temporaries(folder);
+  if (text.empty())
+    return Recovery::kNothingToDo;
   return journal ? Recovery::kRolledBack : Recovery::kIncompleteJournalRemoved;
 }
 

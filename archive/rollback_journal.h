@@ -21,6 +21,8 @@ namespace trevanto {
 // while it was being written) is simply removed: nothing had changed yet.
 
 inline constexpr const char* kJournalFileName = "trevanto.journal";
+// Where the journal is written before it gets its name by a rename.
+inline constexpr const char* kJournalTemporaryName = "trevanto.journal._2_";
 
 // How to take one archive back to its old state. An append is undone by cutting the
 // file back to its old length (a torn half-record included). An insertion replaced the
@@ -55,7 +57,10 @@ struct Journal {
 std::string format_journal(const Journal& journal);
 std::optional<Journal> parse_journal(std::string_view text);
 
-// Writes the journal into `folder` and flushes it with its name. Throws ArchiveError.
+// Writes the journal into `folder` and flushes it with its name: its bytes are on the
+// disk before a rename gives it its name (a write-through rename on Windows, where a
+// new file's name may otherwise be lost although its bytes were flushed). Throws
+// ArchiveError.
 void write_journal(const std::filesystem::path& folder, const Journal& journal);
 
 // Takes the files the journal names back to their old state, flushing each. Throws
@@ -66,8 +71,9 @@ void roll_back(const std::filesystem::path& folder, const Journal& journal);
 enum class Recovery { kNothingToDo, kRolledBack, kIncompleteJournalRemoved };
 
 // Looks for a journal in `folder`: a complete one is rolled back, an incomplete one
-// removed; the journal is then removed for good (durably), together with temporary
-// files a killed run may have left. Throws ArchiveError when the rollback fails (the
+// removed (an empty one is what a step that ended leaves where a removal did not last:
+// nothing to do); the journal is then removed, together with temporary files a killed
+// run may have left. Throws ArchiveError when the rollback fails (the
 // journal is kept then, and no import may go on).
 Recovery recover_interrupted_import(const std::filesystem::path& folder);
 

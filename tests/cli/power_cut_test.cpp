@@ -2,7 +2,14 @@
 // (tests/support/power_cut_recorder.c), and every disk state a cut after each operation
 // could leave is built under a conservative model: bytes not yet flushed may be lost,
 // cut short or read back as zeros; a create, rename or removal not yet followed by a
-// flush of its folder may be lost; each file and each name on its own. Each state then
+// flush of its folder may be lost; each file and each name on its own.
+//
+// With Windows' promises only, the program runs without syncfs (as it runs on Windows)
+// and a flush of a folder is nothing: a file's flushed bytes last, a rename lasts once
+// it returns (Windows renames with write-through), and every other name change (a new
+// file, a removal) may be lost. NTFS keeps its name changes in order in its log: a cut
+// keeps those up to some point, and a rename that lasts takes every earlier one with it.
+// FAT and exFAT may keep any of them, in any order. Each state then
 // gets one normal start (an update with no update file: it takes back an interrupted
 // import and rebuilds delay files that may be stale), after which "00", "SE" and "14"
 // must be as before the run, as after it, or as after one of its update files, and the
@@ -77,10 +84,17 @@ std::string delay_files_wrong(const fs::path& folder) {
   return wrong;
 }
 
+// What the file system promises after a power cut.
+enum class Promises {
+  kLinux,            // fsync of a file or a folder, syncfs
+  kWindowsInOrder,   // Windows on NTFS: flushed bytes, write-through renames, names in order
+  kWindowsAnyOrder,  // Windows on FAT or exFAT: the same, names kept in any order
+};
+
 // The folder as the disk holds it (durable) and as the program sees it (current).
 class DiskModel {
  public:
-  explicit DiskModel(const Folder& initial) {
+  DiskModel(const Folder& initial, Promises promises) : promises_(promises) {
     for (const auto& [name, bytes] : initial) {
       files_.push_back({bytes, bytes});
       durable_names_[name] = current_names_[name] = static_cast<int>(files_.size()) - 1;
@@ -103,6 +117,7 @@ class DiskModel {
       if (bound == current_names_.end()) {
         files_.push_back({});
         bound = current_names_.emplace(name, static_cast<int>(files_.size()) - 1).first;
+        renamed_.push_back({name, bound->second});
       } else if (flags & O_TRUNC) {
         files_[bound->second].current.clear();
       }
@@ -123,12 +138,12 @@ class DiskModel {
     } else if (op == "S") {
       int fd = 0;
       fields >> fd;
-      if (fds_.at(fd) == kFolder)
-        durable_names_ = current_names_;
-      else
+      if (fds_.at(fd) != kFolder)
         files_[fds_.at(fd)].durable = files_[fds_.at(fd)].current;
+      else if (promises_ == Promises::kLinux)
+        names_last();
     } else if (op == "A") {
-      durable_names_ = current_names_;
+      names_last();
       for (File& file : files_)
         file.durable = file.current;
     } else if (op == "C") {
@@ -140,26 +155,51 @@ class DiskModel {
       std::getline(fields >> std::ws, rest);
       const std::string from = rest.substr(0, rest.find('\t'));
       const std::string to = rest.substr(rest.find('\t') + 1);
-      current_names_[to] = current_names_.at(from);
+      const int file = current_names_.at(from);
+      current_names_[to] = file;
       current_names_.erase(from);
+      renamed_.push_back({to, file});
+      renamed_.push_back({from, kGone});
+      // Windows renames with write-through: the rename lasts when it returns, and on
+      // NTFS every name change before it too.
+      if (promises_ == Promises::kWindowsInOrder) {
+        names_last();
+      } else if (promises_ == Promises::kWindowsAnyOrder) {
+        durable_names_[to] = file;
+        durable_names_.erase(from);
+      }
     } else if (op == "U") {
       std::string name;
       std::getline(fields >> std::ws, name);
       current_names_.erase(name);
+      renamed_.push_back({name, kGone});
     }
   }
 
   // Every state a cut now could leave, once each.
   std::vector<Folder> cut_states() const {
+    if (promises_ == Promises::kWindowsInOrder)
+      return cut_states_in_order();
     std::set<Folder> states;
     const auto pending_names = names_not_flushed();
     const auto pending_files = files_not_flushed();
     for (const bool names_current : {true, false}) {
       for (const Content everything : {Content::kCurrent, Content::kDurable}) {
         states.insert(build(names_current, {}, everything, {}));
-        // One name the other way.
+        // One name the other way; on FAT, where names are kept in any order, every
+        // set of them (there are few: Windows' renames last at once).
         for (const std::string& name : pending_names)
           states.insert(build(names_current, {name}, everything, {}));
+        if (promises_ == Promises::kWindowsAnyOrder && pending_names.size() <= kEverySet) {
+          for (unsigned set = 1; set < (1u << pending_names.size()); ++set) {
+            std::set<std::string> flipped;
+            for (std::size_t k = 0; k < pending_names.size(); ++k) {
+              if (set & (1u << k))
+                flipped.insert(pending_names[k]);
+            }
+            states.insert(build(names_current, flipped, everything, {}));
+          }
+        }
       }
       // One file's bytes lost, cut short or zeros, the rest kept.
       for (const int file : pending_files) {
@@ -177,6 +217,53 @@ class DiskModel {
     std::string current;
   };
   static constexpr int kFolder = -1;
+  static constexpr int kGone = -1;  // a name change that removes the name
+  static constexpr std::size_t kEverySet = 10;
+
+  void names_last() {
+    durable_names_ = current_names_;
+    renamed_.clear();
+  }
+
+  // Names kept in order: those on the disk, then the first `kept` changes since.
+  std::map<std::string, int> names_after(std::size_t kept) const {
+    std::map<std::string, int> names = durable_names_;
+    for (std::size_t i = 0; i < kept; ++i) {
+      if (renamed_[i].second == kGone)
+        names.erase(renamed_[i].first);
+      else
+        names[renamed_[i].first] = renamed_[i].second;
+    }
+    return names;
+  }
+
+  std::vector<Folder> cut_states_in_order() const {
+    std::set<Folder> states;
+    const auto pending_files = files_not_flushed();
+    for (std::size_t kept = 0; kept <= renamed_.size(); ++kept) {
+      const auto names = names_after(kept);
+      for (const Content everything : {Content::kCurrent, Content::kDurable})
+        states.insert(folder_of(names, everything, {}));
+      if (kept != 0 && kept != renamed_.size())
+        continue;
+      for (const int file : pending_files) {
+        for (const Content content : {Content::kDurable, Content::kHalf, Content::kZeros})
+          states.insert(folder_of(names, Content::kCurrent, {{file, content}}));
+      }
+    }
+    return {states.begin(), states.end()};
+  }
+
+  Folder folder_of(const std::map<std::string, int>& names, Content everything,
+                   const std::map<int, Content>& one) const {
+    Folder folder;
+    for (const auto& [name, file] : names) {
+      const auto special = one.find(file);
+      folder[name] = content(files_[static_cast<std::size_t>(file)],
+                             special == one.end() ? everything : special->second);
+    }
+    return folder;
+  }
 
   std::vector<std::string> names_not_flushed() const {
     std::set<std::string> names;
@@ -239,18 +326,15 @@ class DiskModel {
       if (const auto found = source.find(name); found != source.end())
         names[name] = found->second;
     }
-    Folder folder;
-    for (const auto& [name, file] : names) {
-      const auto special = one.find(file);
-      folder[name] = content(files_[static_cast<std::size_t>(file)],
-                             special == one.end() ? everything : special->second);
-    }
-    return folder;
+    return folder_of(names, everything, one);
   }
 
+  Promises promises_;
   std::vector<File> files_;
   std::map<std::string, int> durable_names_;
   std::map<std::string, int> current_names_;
+  // The name changes since the names were last all on the disk, in order.
+  std::vector<std::pair<std::string, int>> renamed_;
   std::map<int, int> fds_;
 };
 
@@ -290,7 +374,7 @@ void update_files(const test::UpdateScenario& scenario, const fs::path& folder) 
 
 const fs::path kHistory = fs::path(TREVANTO_TEST_DATA) / "history";
 
-class PowerCuts : public ::testing::TestWithParam<PowerCutCase> {};
+class PowerCuts : public ::testing::TestWithParam<std::tuple<PowerCutCase, Promises>> {};
 
 // The archives as the run leaves them after each of its update files (none, the first,
 // the first two, …); for a results text or the history, before and after.
@@ -325,7 +409,8 @@ void start_once(const fs::path& folder, const Folder& state) {
 }
 
 TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsBeforeOrAsAfterTheRun) {
-  const PowerCutCase& c = GetParam();
+  const PowerCutCase& c = std::get<0>(GetParam());
+  const Promises promises = std::get<1>(GetParam());
   test::TempFolder work;
   const fs::path folder = work / "archivi";
   fs::create_directory(folder);
@@ -344,12 +429,15 @@ TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsBeforeOrAsAfterTheRun) {
 
   write_folder(folder, initial);
   const fs::path log = work / "operations.log";
-  test::run_cli(TREVANTO_CLI_PATH, args,
-                {std::string("LD_PRELOAD=") + TREVANTO_POWER_RECORDER,
-                 "TREVANTO_POWER_LOG=" + log.string(), "TREVANTO_POWER_FOLDER=" + folder.string()});
+  std::vector<std::string> environment = {std::string("LD_PRELOAD=") + TREVANTO_POWER_RECORDER,
+                                          "TREVANTO_POWER_LOG=" + log.string(),
+                                          "TREVANTO_POWER_FOLDER=" + folder.string()};
+  if (promises != Promises::kLinux)
+    environment.push_back("TREVANTO_POWER_NO_SYNCFS=1");
+  test::run_cli(TREVANTO_CLI_PATH, args, environment);
   ASSERT_EQ(archives_of(read_folder(folder)), after) << "the recorded run differs";
 
-  DiskModel model(initial);
+  DiskModel model(initial, promises);
   std::map<Folder, bool> states;  // each state, and whether the user was told by then
   int operation = 0;
   replay(log, model, [&] {
@@ -388,58 +476,86 @@ TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsBeforeOrAsAfterTheRun) {
             << " states, " << wrong << " wrong\n";
 }
 
+// "update__an_append_on_Linux", "…_on_NTFS", "…_on_FAT".
+struct PowerCutName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    std::string name;
+    for (const char* c = std::get<0>(info.param).shows; *c; ++c)
+      name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    switch (std::get<1>(info.param)) {
+      case Promises::kLinux:
+        return name + "_on_Linux";
+      case Promises::kWindowsInOrder:
+        return name + "_on_NTFS";
+      case Promises::kWindowsAnyOrder:
+        return name + "_on_FAT";
+    }
+    return name;
+  }
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Imports, PowerCuts,
-    ::testing::Values(
-        PowerCutCase{"update, an append",
-                     [](const fs::path& folder, const fs::path&) {
-                       update_files({"", {{2, 1, 0}}}, folder);
-                     },
-                     {"update"}},
-        PowerCutCase{"update, an insertion",
-                     [](const fs::path& folder, const fs::path&) {
-                       update_files({"", {{40, 25, 10}}}, folder);
-                     },
-                     {"update"}},
-        PowerCutCase{"update, several files",
-                     [](const fs::path& folder, const fs::path&) {
-                       update_files({"", {{30, 20}, {3, 2}, {1, 0, 20}}}, folder);
-                     },
-                     {"update"}},
-        PowerCutCase{
-            "update, delay files already there",
-            [](const fs::path& folder, const fs::path&) {
-              update_files({"", {{1, 0}}}, folder);
-              test::run_cli(TREVANTO_CLI_PATH, {"--folder", folder.string(), "delays"}, {});
-            },
-            {"update"}},
-        PowerCutCase{"lotto FILE",
-                     [](const fs::path& folder, const fs::path& outside) {
-                       update_files({"", {{0}}}, folder);
-                       fs::remove(folder / "a.qze");
-                       test::write_file(outside / "pagina.txt", test::real_lotto_results_text(0));
-                     },
-                     {"lotto", "{OUT}/pagina.txt"}},
-        PowerCutCase{
-            "superenalotto FILE",
-            [](const fs::path& folder, const fs::path& outside) {
-              update_files({"", {{0}}}, folder);
-              fs::remove(folder / "a.qze");
-              // Delay files that follow "00": this import has none to rebuild.
-              test::run_cli(TREVANTO_CLI_PATH, {"--folder", folder.string(), "delays"}, {});
-              test::write_file(outside / "pagina.txt", test::real_super_enalotto_results_text(0));
-            },
-            {"superenalotto", "{OUT}/pagina.txt"}},
-        PowerCutCase{"a start that takes back an interrupted import",
-                     [](const fs::path& folder, const fs::path&) {
-                       update_files({"", {{0}}}, folder);
-                       fs::remove(folder / "a.qze");
-                       // What a cut during an append of two draws and the counter
-                       // leaves: the journal, the archives and "14" half written.
-                       const std::string lotto = test::read_file(folder / "00");
-                       const std::string super = test::read_file(folder / "SE");
-                       const std::string counter = test::read_file(folder / "14");
-                       write_journal(folder,
+    ::testing::Combine(::testing::Values(
+                           PowerCutCase{"update, an append",
+                                        [](const fs::path& folder, const fs::path&) {
+                                          update_files({"", {{2, 1, 0}}}, folder);
+                                        },
+                                        {"update"}},
+                           PowerCutCase{"update, an insertion",
+                                        [](const fs::path& folder, const fs::path&) {
+                                          update_files({"", {{40, 25, 10}}}, folder);
+                                        },
+                                        {"update"}},
+                           PowerCutCase{
+                               "update, several files",
+                               [](const fs::path& folder, const fs::path&) {
+                                 update_files({"", {{30, 20}, {3, 2}, {1, 0, 20}}}, folder);
+                               },
+                               {"update"}},
+                           PowerCutCase{"update, delay files already there",
+                                        [](const fs::path& folder, const fs::path&) {
+                                          update_files({"", {{1, 0}}}, folder);
+                                          test::run_cli(TREVANTO_CLI_PATH,
+                                                        {"--folder", folder.string(), "delays"},
+                                                        {});
+                                        },
+                                        {"update"}},
+                           PowerCutCase{"lotto FILE",
+                                        [](const fs::path& folder, const fs::path& outside) {
+                                          update_files({"", {{0}}}, folder);
+                                          fs::remove(folder / "a.qze");
+                                          test::write_file(outside / "pagina.txt",
+                                                           test::real_lotto_results_text(0));
+                                        },
+                                        {"lotto", "{OUT}/pagina.txt"}},
+                           PowerCutCase{"superenalotto FILE",
+                                        [](const fs::path& folder, const fs::path& outside) {
+                                          update_files({"", {{0}}}, folder);
+                                          fs::remove(folder / "a.qze");
+                                          // Delay files that follow "00": this import has none to
+                                          // rebuild.
+                                          test::run_cli(TREVANTO_CLI_PATH,
+                                                        {"--folder", folder.string(), "delays"},
+                                                        {});
+                                          test::write_file(
+                                              outside / "pagina.txt",
+                                              test::real_super_enalotto_results_text(0));
+                                        },
+                                        {"superenalotto", "{OUT}/pagina.txt"}},
+                           PowerCutCase{
+                               "a start that takes back an interrupted import",
+                               [](const fs::path& folder, const fs::path&) {
+                                 update_files({"", {{0}}}, folder);
+                                 fs::remove(folder / "a.qze");
+                                 // What a cut during an append of two draws and the counter
+                                 // leaves: the journal, the archives and "14" half written.
+                                 const std::string lotto = test::read_file(folder / "00");
+                                 const std::string super = test::read_file(folder / "SE");
+                                 const std::string counter = test::read_file(folder / "14");
+                                 write_journal(
+                                     folder,
                                      Journal{{ArchiveUndo{"00",
                                                           kLottoRecordLength11,
                                                           static_cast<std::int64_t>(lotto.size()),
@@ -449,28 +565,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                           static_cast<std::int64_t>(super.size()),
                                                           {}}},
                                              CounterUndo{"14", counter}});
-                       mark_delay_files_stale(folder);
-                       test::write_file(folder / "00", lotto + lotto.substr(0, 150));
-                       test::write_file(folder / "SE", super + super.substr(0, 25));
-                       test::write_file(folder / "14", " 99\r\n");
-                     },
-                     {"update"},
-                     true},
-        PowerCutCase{"history FILE",
-                     [](const fs::path& folder, const fs::path&) {
-                       // The history fixture covers the first three draws and the last
-                       // five: one of each is missing.
-                       const std::string real = test::read_file(test::real_archive("00"));
-                       const std::size_t length = kLottoRecordLength11;
-                       const std::size_t count = real.size() / length;
-                       std::string stored = real.substr(0, length) +
-                                            real.substr(2 * length, (count - 4) * length) +
-                                            real.substr((count - 1) * length);
-                       test::write_file(folder / "00", stored);
-                       test::write_file(folder / "14", " 9\r\n");
-                     },
-                     {"history", TREVANTO_TEST_DATA "/history/storico.txt"}}),
-    test::CaseName());
+                                 mark_delay_files_stale(folder);
+                                 test::write_file(folder / "00", lotto + lotto.substr(0, 150));
+                                 test::write_file(folder / "SE", super + super.substr(0, 25));
+                                 test::write_file(folder / "14", " 99\r\n");
+                               },
+                               {"update"},
+                               true},
+                           PowerCutCase{"history FILE",
+                                        [](const fs::path& folder, const fs::path&) {
+                                          // The history fixture covers the first three draws and
+                                          // the last five: one of each is missing.
+                                          const std::string real =
+                                              test::read_file(test::real_archive("00"));
+                                          const std::size_t length = kLottoRecordLength11;
+                                          const std::size_t count = real.size() / length;
+                                          std::string stored =
+                                              real.substr(0, length) +
+                                              real.substr(2 * length, (count - 4) * length) +
+                                              real.substr((count - 1) * length);
+                                          test::write_file(folder / "00", stored);
+                                          test::write_file(folder / "14", " 9\r\n");
+                                        },
+                                        {"history", TREVANTO_TEST_DATA "/history/storico.txt"}}),
+                       ::testing::Values(Promises::kLinux, Promises::kWindowsInOrder,
+                                         Promises::kWindowsAnyOrder)),
+    PowerCutName());
 
 }  // namespace
 }  // namespace trevanto

@@ -9,9 +9,12 @@
  *   A                    syncfs: everything on the disk
  *   C fd                 close
  *   R from\tto           rename
- *   U name               unlink or remove */
+ *   U name               unlink or remove
+ * With TREVANTO_POWER_NO_SYNCFS set, syncfs fails as where the system has none
+ * (Windows): the program then takes the way it takes there. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -147,6 +150,10 @@ int fdatasync(int fd) {
 }
 
 int syncfs(int fd) {
+  if (getenv("TREVANTO_POWER_NO_SYNCFS")) {
+    errno = ENOSYS;
+    return -1;
+  }
   const int result = NEXT(syncfs)(fd);
   if (result == 0 && log_fd >= 0)
     line("A\n");
