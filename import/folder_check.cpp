@@ -15,6 +15,7 @@
 #include "archive/stored_records.h"
 #include "import/delay_rebuild.h"
 #include "import/folder_recovery.h"
+#include "import/held_folder.h"
 #include "import/history_import.h"
 
 namespace trevanto {
@@ -82,8 +83,10 @@ void compare_with_history(FolderCheckReport& report, const ArchiveInFolder& lott
 
 }  // namespace
 
-FolderCheckReport check_archive_folder(WindowState& state, MessageBoxes& messages,
+FolderCheckReport check_archive_folder(WindowState& state, MessageBoxes& shown,
                                        const FolderCheckRequest& request) {
+  // Declared first, so what is said waits until the session has freed the folder.
+  HeldMessages messages(shown);
   FolderSession session(state.archive_folder, state.lock_patience);
   announce_recovery(messages, session);
   state.lists.refresh();

@@ -26,7 +26,8 @@ struct FolderCheckRequest {
 
 // Checks every archive of the folder ("00", "10", "SE") and the delay files, under the
 // folder's lock; with `repair`, first keeps a copy of each archive it changes and
-// mends what can be mended without guessing, then checks again. Throws ArchiveError
+// mends what can be mended without guessing, then checks again. What it says on the
+// way is shown once the folder is free. Throws ArchiveError
 // when the folder is busy, holds no archive or a file cannot be read.
 FolderCheckReport check_archive_folder(WindowState& state, MessageBoxes& messages,
                                        const FolderCheckRequest& request);

@@ -9,9 +9,12 @@ void HeldMessages::show_message(const std::string& text, const std::string& titl
   kept_.push_back(Kept{text, title, icon});
 }
 
-bool HeldMessages::ask(const std::string& text, const std::string& title) {
-  show_kept();
-  return shown_.ask(text, title);
+HeldMessages::~HeldMessages() {
+  try {
+    show_kept();
+  } catch (...) {
+    // Nothing may leave a destructor; a message box does not fail.
+  }
 }
 
 void HeldMessages::show_kept() {

@@ -12,12 +12,15 @@ namespace trevanto {
 
 // Messages said while an import holds its folder, kept and shown once the folder is
 // free again: a user who reads a message at leisure never keeps another import (a
-// scheduled trevanto-cli run) waiting on the lock. Questions are never asked then.
+// scheduled trevanto-cli run) waiting on the lock. A question cannot wait: it is kept
+// as a message and answered No, as where nobody can answer.
 class HeldMessages : public MessageBoxes {
  public:
   explicit HeldMessages(MessageBoxes& shown) : shown_(shown) {}
+  ~HeldMessages() override;
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
   void show_message(const std::string& text, const std::string& title, MessageIcon icon) override;
-  bool ask(const std::string& text, const std::string& title) override;
   // Shows what was kept, in order.
   void show_kept();
 

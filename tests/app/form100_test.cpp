@@ -21,6 +21,7 @@
 #include "archive/rollback_journal.h"
 #include "import/clipboard_import.h"
 #include "platform/qt/qt_process_control.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/draws.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/http_test_server.h"
@@ -48,6 +49,8 @@ class FakeMessageBoxes : public MessageBoxes {
   }
   bool ask(const std::string& text, const std::string&) override {
     asked.push_back(text);
+    if (while_open)
+      while_open();
     return answer_yes;
   }
   std::vector<std::string> asked;
@@ -739,6 +742,41 @@ class Form100Test : public QObject {
                  path_text(setup.archives) + "\" sono tornati com'erano prima di quel file."));
     // The delay files it may have left stale are rebuilt.
     QVERIFY(std::filesystem::exists(setup.archives / "0"));
+  }
+
+  void every_message_box_leaves_the_folder_to_other_imports() {
+    Setup setup;
+    setup.write_archives("00 SE");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    const std::string stored = test::read_file(setup.archives / "00");
+    auto interrupt_an_import = [&] {
+      mark_delay_files_stale(setup.archives);
+      test::write_file(setup.archives / "00", stored + "07GEN20");
+      write_journal(
+          setup.archives,
+          Journal{{ArchiveUndo{"00", 119, static_cast<std::int64_t>(stored.size()), {}}}, {}});
+    };
+    // While each box is open, an import from a terminal runs on the same folder.
+    std::vector<int> beside;
+    setup.messages.while_open = [&] {
+      beside.push_back(
+          test::run_cli_here({"--folder", setup.archives.string(), "update"}, setup.working.path())
+              .status);
+    };
+    // At start: the interrupted import taken back, the delay files rebuilt.
+    interrupt_an_import();
+    setup.load();
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    // "Verifica archivi…" finding another: its message, its report, its question, and
+    // the repair's report.
+    interrupt_an_import();
+    test::write_file(setup.archives / "SE", test::read_file(setup.archives / "SE") + "05GEN");
+    setup.messages.answer_yes = true;
+    setup.window->verify_archives();
+    QCOMPARE(setup.messages.asked.size(), std::size_t{1});
+    QCOMPARE(setup.messages.shown.size(), std::size_t{3});
+    QCOMPARE(beside, std::vector<int>(4, 0));
   }
 
   void unload_writes_the_settings_byte_for_byte() {
