@@ -42,6 +42,51 @@ bool read_int(std::string_view text, int& value) {
 
 }  // namespace
 
+namespace {
+
+// One line of the history: its date, its wheel's index and its five numbers.
+struct HistoryLine {
+  DrawDate date;
+  std::size_t wheel = 0;
+  std::array<int, kNumbersPerWheel> numbers{};
+};
+
+HistoryLine read_line(std::string_view line, std::size_t number,
+                      const std::filesystem::path& file) {
+  const auto fields = split_tabs(line);
+  if (fields.size() != 2 + kNumbersPerWheel)
+    bad_line(file, number, line, "servono data, ruota e cinque numeri separati da TAB");
+  HistoryLine read;
+  const std::string_view date_text = fields[0];
+  DrawDate& date = read.date;
+  if (date_text.size() != 10 || date_text[4] != '/' || date_text[7] != '/' ||
+      !read_int(date_text.substr(0, 4), date.year) ||
+      !read_int(date_text.substr(5, 2), date.month) ||
+      !read_int(date_text.substr(8, 2), date.day) ||
+      !is_calendar_date(date.day, date.month, date.year)) {
+    bad_line(file, number, line, "data non valida, serve AAAA/MM/GG");
+  }
+  while (read.wheel < kHistoryWheelCodes.size() && kHistoryWheelCodes[read.wheel] != fields[1])
+    ++read.wheel;
+  if (read.wheel == kHistoryWheelCodes.size())
+    bad_line(file, number, line, "ruota sconosciuta");
+  for (int k = 0; k < kNumbersPerWheel; ++k) {
+    const std::string_view field = fields[2 + static_cast<std::size_t>(k)];
+    int value = 0;
+    if (!read_int(field, value) || value < 1 || value > kHighestNumber)
+      bad_line(file, number, line, "numero fuori dall'intervallo 1-90");
+    read.numbers[static_cast<std::size_t>(k)] = value;
+  }
+  // What the archive check calls damage is never stored.
+  for (auto at = read.numbers.begin() + 1; at != read.numbers.end(); ++at) {
+    if (std::find(read.numbers.begin(), at, *at) != at)
+      bad_line(file, number, line, "numero ripetuto nella stessa ruota");
+  }
+  return read;
+}
+
+}  // namespace
+
 std::vector<HistoryDraw> read_official_history(std::string_view text,
                                                const std::filesystem::path& file) {
   if (text.starts_with("\xEF\xBB\xBF"))
@@ -61,50 +106,23 @@ std::vector<HistoryDraw> read_official_history(std::string_view text,
       line.remove_suffix(1);
     if (line.empty() && start >= text.size())
       break;  // the line end of the last line
-
-    const auto fields = split_tabs(line);
-    if (fields.size() != 2 + kNumbersPerWheel)
-      bad_line(file, number, line, "servono data, ruota e cinque numeri separati da TAB");
-    const std::string_view date_text = fields[0];
-    DrawDate date;
-    if (date_text.size() != 10 || date_text[4] != '/' || date_text[7] != '/' ||
-        !read_int(date_text.substr(0, 4), date.year) ||
-        !read_int(date_text.substr(5, 2), date.month) ||
-        !read_int(date_text.substr(8, 2), date.day) ||
-        !is_calendar_date(date.day, date.month, date.year)) {
-      bad_line(file, number, line, "data non valida, serve AAAA/MM/GG");
-    }
-    std::size_t wheel = 0;
-    while (wheel < kHistoryWheelCodes.size() && kHistoryWheelCodes[wheel] != fields[1])
-      ++wheel;
-    if (wheel == kHistoryWheelCodes.size())
-      bad_line(file, number, line, "ruota sconosciuta");
-    std::array<int, kNumbersPerWheel> numbers{};
-    for (int k = 0; k < kNumbersPerWheel; ++k) {
-      const std::string_view field = fields[2 + static_cast<std::size_t>(k)];
-      int value = 0;
-      if (!read_int(field, value) || value < 1 || value > kHighestNumber)
-        bad_line(file, number, line, "numero fuori dall'intervallo 1-90");
-      numbers[static_cast<std::size_t>(k)] = value;
-    }
-    // What the archive check calls damage is never stored.
-    for (auto at = numbers.begin() + 1; at != numbers.end(); ++at) {
-      if (std::find(numbers.begin(), at, *at) != at)
-        bad_line(file, number, line, "numero ripetuto nella stessa ruota");
-    }
-
-    const DateKey key = date_key(date);
+    const HistoryLine read = read_line(line, number, file);
+    const DateKey key = date_key(read.date);
     if (draws.empty() || key > draws.back().key) {
-      draws.push_back(HistoryDraw{date, key, {}});
+      draws.push_back(HistoryDraw{read.date, key, {}});
       seen = {};
     } else if (key < draws.back().key) {
       bad_line(file, number, line, "data fuori ordine");
     }
-    if (seen[wheel])
+    if (seen[read.wheel])
       bad_line(file, number, line, "ruota ripetuta nella stessa data");
-    seen[wheel] = true;
-    draws.back().wheels[wheel] = numbers;
+    seen[read.wheel] = true;
+    draws.back().wheels[read.wheel] = read.numbers;
   }
+  // An empty file (what a cut can leave of a copy) is no history, not one of no draws.
+  if (draws.empty())
+    throw ArchiveError("Il file \"" + path_text(file) + "\" non contiene estrazioni del Lotto",
+                       file);
   return draws;
 }
 

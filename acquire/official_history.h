@@ -32,8 +32,8 @@ struct HistoryDraw {
 
 // Reads the whole text, or throws ArchiveError naming `file` and the first line that is
 // not in the shape above (a bad date, an unknown code, a number outside 1-90, a date
-// out of order, a wheel twice on one date): nothing may be stored from a history that
-// is not read whole.
+// out of order, a wheel twice on one date), or when it holds no draw at all: nothing
+// may be stored from a history that is not read whole.
 std::vector<HistoryDraw> read_official_history(std::string_view text,
                                                const std::filesystem::path& file);
 

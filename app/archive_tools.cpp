@@ -91,18 +91,17 @@ void ArchiveTools::import_downloaded_history(ImportHost& host, FetchedHistory fe
                                              bool default_address) {
   using Outcome = FetchedHistory::Outcome;
   if (fetched.outcome == Outcome::kCancelled) {
-    messages_.show_message("Scaricamento annullato: nessun archivio è stato modificato.", kTitle,
+    messages_.show_message(std::string("Scaricamento annullato. ") + kNothingChangedText, kTitle,
                            MessageIcon::kInformation);
     return;
   }
   if (fetched.outcome == Outcome::kFailed) {
-    std::string text = fetched.failure + ".\r\n\r\nNessun archivio è stato modificato.";
-    if (default_address) {
-      text += "\r\n\r\n" + default_address_hint(
-                               "indicarne un altro con \"Indirizzo dello "
-                               "storico…\" nel menu del tasto destro");
-    }
-    messages_.show_message(text, kErrorTitle, MessageIcon::kExclamation);
+    messages_.show_message(
+        download_failure_text(fetched, default_address,
+                              "indicarne un altro con \"Indirizzo dello storico…\" nel menu del "
+                              "tasto destro",
+                              "\r\n\r\n"),
+        kErrorTitle, MessageIcon::kExclamation);
     return;
   }
   const bool unchanged = fetched.outcome == Outcome::kUnchanged;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "archive/archive_error.h"
+#include "archive/checksum.h"
 #include "archive/delay_files.h"
 #include "archive/durable_file.h"
 #include "archive/record_format.h"
@@ -16,15 +17,6 @@ namespace {
 
 constexpr std::string_view kFirstLine = "TREVANTO-JOURNAL 1";
 constexpr std::string_view kLastWord = "fine";
-
-std::uint64_t checksum(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
-  for (const unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 std::string to_hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -56,10 +56,9 @@ int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
   FetchedHistory fetched = fetch_official_history(download);
   terminal.clear_progress();
   if (fetched.outcome == FetchedHistory::Outcome::kFailed) {
-    std::string text = fetched.failure + ".\nNessun archivio è stato modificato.";
-    if (!address)
-      text += "\n" + default_address_hint("indicarne un altro con --url INDIRIZZO");
-    terminal.show_message(text, kErrorTitle, MessageIcon::kExclamation);
+    terminal.show_message(download_failure_text(fetched, !address,
+                                                "indicarne un altro con --url INDIRIZZO", "\n"),
+                          kErrorTitle, MessageIcon::kExclamation);
     return kExitFailed;
   }
   if (fetched.outcome == FetchedHistory::Outcome::kUnchanged) {

@@ -38,9 +38,11 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
   # The libraries the programs link (Qt, the C++ runtime) found by dpkg-shlibdeps,
-  # and the Italian translations of Qt's own dialogs.
+  # and the Italian translations of Qt's own dialogs. libcurl is opened only when a
+  # download needs it, so dpkg-shlibdeps cannot see it: named here, at the version that
+  # knows the protocols by name, with the certificates it checks against.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libcurl4 (>= 7.85), ca-certificates")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine")
 endif()
 

@@ -1,10 +1,12 @@
 #include "import/history_download.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdio>
+#include <random>
 #include <sstream>
 
 #include "archive/archive_error.h"
+#include "archive/ascii_text.h"
+#include "archive/checksum.h"
 #include "archive/durable_file.h"
 #include "import/history_import.h"
 
@@ -13,22 +15,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The saved copy's address and validators, one "name value" line each.
+// The saved copy's address, validators and checksum, one "name value" line each.
 struct SavedInfo {
   std::string address;
   DownloadValidators validators;
+  std::string checksum;  // of the copy it goes with
 };
 
-std::string info_text(const std::string& address, const DownloadValidators& validators) {
+// The saved copy, read and checked whole, and its validators.
+struct SavedCopy {
+  std::vector<HistoryDraw> draws;
+  DownloadValidators validators;
+};
+
+std::string info_text(const std::string& address, const DownloadValidators& validators,
+                      std::string_view copy) {
   return "indirizzo " + address + "\netag " + validators.etag + "\nlast-modified " +
-         validators.last_modified + "\n";
+         validators.last_modified + "\ncopia " + std::to_string(checksum(copy)) + "\n";
 }
 
-// What the saved copy came with; nothing when there is no saved copy to fall back on.
-std::optional<SavedInfo> saved_info(const fs::path& cache) {
-  std::error_code error;
-  if (cache.empty() || !fs::is_regular_file(cache / kSavedHistoryName, error))
-    return std::nullopt;
+std::optional<SavedInfo> read_info(const fs::path& cache) {
   try {
     std::istringstream lines(read_small_file(cache / kSavedHistoryInfoName, 64 * 1024));
     SavedInfo info;
@@ -42,10 +48,43 @@ std::optional<SavedInfo> saved_info(const fs::path& cache) {
         info.validators.etag = value;
       else if (name == "last-modified")
         info.validators.last_modified = value;
+      else if (name == "copia")
+        info.checksum = value;
     }
     return info;
   } catch (const ArchiveError&) {
-    // No validators: the download is then asked for whole, which mends the pair.
+    return std::nullopt;
+  }
+}
+
+// Drops a copy that does not read, and its validators: they would only ask whether a
+// history we no longer have changed.
+void drop_copy(const fs::path& cache) {
+  std::error_code ignored;
+  fs::remove(cache / kSavedHistoryName, ignored);
+  fs::remove(cache / kSavedHistoryInfoName, ignored);
+}
+
+// The saved copy of `address`, when its info is its own and it reads whole as the
+// history: only then may its validators be sent.
+std::optional<SavedCopy> saved_copy(const fs::path& cache, const std::string& address) {
+  std::error_code error;
+  if (cache.empty() || !fs::is_regular_file(cache / kSavedHistoryName, error))
+    return std::nullopt;
+  const std::optional<SavedInfo> info = read_info(cache);
+  if (!info || info->address != address)
+    return std::nullopt;  // the history of another address stays, unasked for
+  const fs::path file = cache / kSavedHistoryName;
+  try {
+    std::string bytes = read_small_file(file, kLargestHistoryFile);
+    if (std::to_string(checksum(bytes)) != info->checksum) {
+      drop_copy(cache);
+      return std::nullopt;
+    }
+    return SavedCopy{read_official_history(official_history_text(std::move(bytes), file), file),
+                     info->validators};
+  } catch (const ArchiveError&) {
+    drop_copy(cache);
     return std::nullopt;
   }
 }
@@ -55,9 +94,7 @@ bool looks_like_web_page(std::string_view body) {
   const std::size_t start = body.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
   if (start == std::string_view::npos || body[start] != '<')
     return false;
-  std::string head(body.substr(start, 512));
-  std::transform(head.begin(), head.end(), head.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string head = ascii_lower(body.substr(start, 512));
   return head.find("<html") != std::string::npos || head.find("<!doctype") != std::string::npos ||
          head.find("<head") != std::string::npos || head.find("<body") != std::string::npos;
 }
@@ -71,11 +108,16 @@ std::vector<HistoryDraw> history_of(std::string body, const std::string& address
                            "chiede di accedere prima di navigare, o un indirizzo cambiato)",
                        named);
   }
-  std::vector<HistoryDraw> draws =
-      read_official_history(official_history_text(std::move(body), named), named);
-  if (draws.empty())
-    throw ArchiveError("Il file di \"" + address + "\" non contiene estrazioni del Lotto", named);
-  return draws;
+  return read_official_history(official_history_text(std::move(body), named), named);
+}
+
+// A temporary name of this download's own: two downloads at once (the window and a
+// scheduled run) never share one.
+fs::path own_temporary(const fs::path& cache, const std::string& name) {
+  std::random_device random;
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
+  return cache / (name + suffix);
 }
 
 void keep_copy(const fs::path& cache, const std::string& body, const std::string& address,
@@ -87,59 +129,86 @@ void keep_copy(const fs::path& cache, const std::string& body, const std::string
         "Impossibile creare la cartella \"" + path_text(cache) + "\": " + system_reason(error),
         cache);
   }
-  // The copy first: validators beside an older copy would only ask for it again.
-  replace_file(cache / kSavedHistoryName, cache / (std::string(kSavedHistoryName) + ".tmp"), body);
-  replace_file(cache / kSavedHistoryInfoName, cache / (std::string(kSavedHistoryInfoName) + ".tmp"),
-               info_text(address, validators));
+  // The copy first; its info names its checksum, so an info beside another copy (a cut
+  // between the two, another download meanwhile) sends no validators.
+  replace_file(cache / kSavedHistoryName, own_temporary(cache, kSavedHistoryName), body);
+  replace_file(cache / kSavedHistoryInfoName, own_temporary(cache, kSavedHistoryInfoName),
+               info_text(address, validators, body));
 }
 
-FetchedHistory failed(std::string why) {
+FetchedHistory failed(std::string why, bool from_the_server) {
   FetchedHistory fetched;
   fetched.failure = std::move(why);
+  fetched.from_the_server = from_the_server;
   return fetched;
+}
+
+FetchedHistory ended(FetchedHistory::Outcome outcome, std::vector<HistoryDraw> draws = {}) {
+  FetchedHistory fetched;
+  fetched.outcome = outcome;
+  fetched.draws = std::move(draws);
+  return fetched;
+}
+
+bool stop_asked(const HistoryDownload& download) {
+  return download.stop != nullptr && download.stop->load();
+}
+
+// A whole body: the history it holds, kept as the saved copy unless a stop came first.
+FetchedHistory received(const HistoryDownload& download, const DownloadResult& answer) {
+  std::vector<HistoryDraw> draws;
+  try {
+    draws = history_of(answer.body, download.address);
+  } catch (const std::exception& failure) {
+    return failed(describe_failure(failure), true);
+  }
+  if (stop_asked(download))
+    return ended(FetchedHistory::Outcome::kCancelled);
+  try {
+    if (!download.cache_folder.empty())
+      keep_copy(download.cache_folder, answer.body, download.address, answer.validators);
+  } catch (const std::exception& failure) {
+    return failed(describe_failure(failure), false);
+  }
+  return ended(FetchedHistory::Outcome::kFetched, std::move(draws));
 }
 
 }  // namespace
 
-std::string default_address_hint(const std::string& how_to_name_another) {
-  return "L'indirizzo predefinito (" + std::string(kOfficialHistoryAddress) +
-         ") potrebbe essere cambiato: " + how_to_name_another + ".";
+std::string download_failure_text(const FetchedHistory& fetched, bool default_address,
+                                  const std::string& how_to_name_another,
+                                  const std::string& line_break) {
+  std::string text = fetched.failure + "." + line_break + kNothingChangedText;
+  if (default_address && fetched.from_the_server) {
+    text += line_break + "L'indirizzo predefinito (" + std::string(kOfficialHistoryAddress) +
+            ") potrebbe essere cambiato: " + how_to_name_another + ".";
+  }
+  return text;
 }
 
 FetchedHistory fetch_official_history(const HistoryDownload& download) {
-  const std::optional<SavedInfo> saved = saved_info(download.cache_folder);
+  std::optional<SavedCopy> saved = saved_copy(download.cache_folder, download.address);
   DownloadRequest request{download.address, {}, download.limits, {}};
-  if (saved && saved->address == download.address)
-    request.sent = saved->validators;
   request.progress = [&download](std::uint64_t received, std::uint64_t total) {
-    if (download.stop != nullptr && download.stop->load())
-      return false;
-    return !download.progress || download.progress(received, total);
+    return !stop_asked(download) && (!download.progress || download.progress(received, total));
   };
-
-  DownloadResult answer = trevanto::download(request);
-  FetchedHistory fetched;
-  const bool stopped = download.stop != nullptr && download.stop->load();
-  if (answer.outcome == DownloadResult::Outcome::kCancelled || stopped) {
-    fetched.outcome = FetchedHistory::Outcome::kCancelled;
-    return fetched;
+  // Twice at most: an answer "not changed" with no sound copy asks for it whole.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    request.sent = saved ? saved->validators : DownloadValidators{};
+    DownloadResult answer = trevanto::download(request);
+    if (answer.outcome == DownloadResult::Outcome::kCancelled || stop_asked(download))
+      return ended(FetchedHistory::Outcome::kCancelled);
+    if (answer.outcome == DownloadResult::Outcome::kFailed)
+      return failed(answer.failure, true);
+    if (answer.outcome == DownloadResult::Outcome::kReceived)
+      return received(download, answer);
+    if (saved)
+      return ended(FetchedHistory::Outcome::kUnchanged, std::move(saved->draws));
+    drop_copy(download.cache_folder);
   }
-  if (answer.outcome == DownloadResult::Outcome::kFailed)
-    return failed(answer.failure);
-  try {
-    if (answer.outcome == DownloadResult::Outcome::kNotModified) {
-      fetched.draws = read_official_history_file(download.cache_folder / kSavedHistoryName);
-      fetched.outcome = FetchedHistory::Outcome::kUnchanged;
-      return fetched;
-    }
-    fetched.draws = history_of(answer.body, download.address);
-    if (!download.cache_folder.empty())
-      keep_copy(download.cache_folder, answer.body, download.address, answer.validators);
-    fetched.outcome = FetchedHistory::Outcome::kFetched;
-  } catch (const std::exception& failure) {
-    return failed(describe_failure(failure));
-  }
-  return fetched;
+  return failed("Il server di \"" + download.address +
+                    "\" risponde che lo storico non è cambiato anche a chi non ne ha una copia",
+                true);
 }
 
 }  // namespace trevanto

@@ -15,6 +15,8 @@ namespace trevanto {
 inline constexpr const char* kOfficialHistoryAddress =
     "https://www.brightstarlottery.it/STORICO_ESTRAZIONI_LOTTO/storico.zip";
 
+inline constexpr const char* kNothingChangedText = "Nessun archivio è stato modificato.";
+
 // The last history downloaded, kept in the cache folder under these names, with the
 // address and validators it came with.
 inline constexpr const char* kSavedHistoryName = "storico-ufficiale";
@@ -23,9 +25,10 @@ inline constexpr const char* kSavedHistoryInfoName = "storico-ufficiale.info";
 struct HistoryDownload {
   std::string address = kOfficialHistoryAddress;
   std::filesystem::path cache_folder;  // empty: nothing kept, nothing asked
-  DownloadLimits limits;
+  // No body larger than the history reader takes.
+  DownloadLimits limits{.largest_body = kLargestHistoryFile};
   DownloadProgress progress;
-  // Set from another thread to stop: a body received is then neither checked nor kept.
+  // Set from another thread to stop: until the copy is kept, nothing is then kept.
   const std::atomic<bool>* stop = nullptr;
 };
 
@@ -34,18 +37,28 @@ struct FetchedHistory {
   Outcome outcome = Outcome::kFailed;
   std::vector<HistoryDraw> draws;  // kFetched, kUnchanged: the whole history, checked
   std::string failure;             // kFailed: why, in Italian
+  // kFailed by the server's side (no answer, an error, a body that is no history): an
+  // address may have changed. A failure on this machine (the disk) is never one.
+  bool from_the_server = false;
 };
 
 // Downloads the official history and checks it whole; the archive folder is never
-// touched. A checked download replaces the saved copy (temporary name, flushed,
-// renamed); when the server says the history has not changed since the saved copy,
-// that copy is read instead. Any failure (the network, the server's answer, a body
-// that is not the history, a disk that fills while keeping it) is kFailed with its
-// message, and the saved copy stays as it was. Runs on any thread.
+// touched. A checked download replaces the saved copy (its own temporary names,
+// flushed, renamed), and the copy's address, validators and checksum beside it. The
+// validators are sent only for a copy that reads whole as the history; when the server
+// says it has not changed, that copy is used. A copy that does not read (cut, zeros),
+// or an answer "not changed" without such a copy, drops the copy and its validators
+// and asks for the history whole, in the same run. Any failure (the network, the
+// server's answer, a body that is not the history, a disk that fills while keeping
+// it) is kFailed with its message, and the saved copy stays as it was. Runs on any
+// thread.
 FetchedHistory fetch_official_history(const HistoryDownload& download);
 
-// What a message about a failed download adds when the default address failed: it
-// may have changed, and how to name another.
-std::string default_address_hint(const std::string& how_to_name_another);
+// What a failed download says: why, that nothing changed, and, when the operator's
+// address failed on the server's side, that it may have changed and how to name
+// another. Lines are joined by `line_break` (the terminal's or a message box's).
+std::string download_failure_text(const FetchedHistory& fetched, bool default_address,
+                                  const std::string& how_to_name_another,
+                                  const std::string& line_break);
 
 }  // namespace trevanto

@@ -13,11 +13,25 @@ bool resolve(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-const CurlLibrary* load_once() {
+constexpr const char* kPackage = "pacchetto libcurl4";
+
+// The library, or nullptr with the reason in `failure`.
+const CurlLibrary* load_once(std::string& failure) {
   // Never closed: libcurl and its TLS library do not expect to be unloaded.
   void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr)
+  if (library == nullptr) {
+    failure = std::string("libreria di rete libcurl non disponibile (") + kPackage + ")";
     return nullptr;
+  }
+  using VersionInfo = curl_version_info_data* (*)(CURLversion);
+  VersionInfo version_info = nullptr;
+  const curl_version_info_data* version =
+      resolve(library, "curl_version_info", version_info) ? version_info(CURLVERSION_NOW) : nullptr;
+  if (version == nullptr || version->version_num < kOldestCurl) {
+    failure = std::string("libreria di rete libcurl ") + (version ? version->version : "") +
+              " troppo vecchia: serve la 7.85 o una successiva (" + kPackage + ")";
+    return nullptr;
+  }
   static CurlLibrary curl;
   const bool complete = resolve(library, "curl_easy_init", curl.easy_init) &&
                         resolve(library, "curl_easy_cleanup", curl.easy_cleanup) &&
@@ -27,23 +41,25 @@ const CurlLibrary* load_once() {
                         resolve(library, "curl_easy_strerror", curl.easy_strerror) &&
                         resolve(library, "curl_slist_append", curl.slist_append) &&
                         resolve(library, "curl_slist_free_all", curl.slist_free_all);
-  if (!complete)
-    return nullptr;
   // Before any thread may use it, as libcurl asks.
   using GlobalInit = CURLcode (*)(long);
   GlobalInit global_init = nullptr;
-  if (!resolve(library, "curl_global_init", global_init) ||
-      global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+  if (!complete || !resolve(library, "curl_global_init", global_init) ||
+      global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    failure = std::string("libreria di rete libcurl incompleta (") + kPackage + ")";
     return nullptr;
+  }
   return &curl;
 }
 
 }  // namespace
 
-const CurlLibrary* CurlLibrary::load() {
+const CurlLibrary* CurlLibrary::load(std::string& failure) {
   static std::once_flag once;
   static const CurlLibrary* loaded = nullptr;
-  std::call_once(once, [] { loaded = load_once(); });
+  static std::string why;
+  std::call_once(once, [] { loaded = load_once(why); });
+  failure = why;
   return loaded;
 }
 

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <string>
+
 namespace trevanto {
 
 // libcurl, loaded the first time a download needs it rather than at every start:
@@ -19,8 +21,13 @@ struct CurlLibrary {
   void (*slist_free_all)(curl_slist*);
 
   // The library of the system (Debian's libcurl4), or nullptr when it cannot be
-  // loaded. Loaded once and kept for the life of the process.
-  static const CurlLibrary* load();
+  // loaded or is older than the download needs; `failure` then says why, in Italian.
+  // Loaded once and kept for the life of the process.
+  static const CurlLibrary* load(std::string& failure);
 };
+
+// The oldest libcurl the download accepts: 7.85 knows the allowed protocols by name
+// (CURLOPT_PROTOCOLS_STR), on which the rule "never from https to http" rests.
+inline constexpr unsigned kOldestCurl = 0x075500;
 
 }  // namespace trevanto

@@ -17,11 +17,12 @@ struct DownloadValidators {
 };
 
 // Limits a user understands: no connection within `connect`, or no byte for `stall`,
-// ends the transfer; so does a body larger than `largest_body`.
+// ends the transfer; so does a body larger than `largest_body`, which the caller sets
+// to what it can read.
 struct DownloadLimits {
   std::chrono::seconds connect{20};
   std::chrono::seconds stall{30};
-  std::uint64_t largest_body = 64u << 20;
+  std::uint64_t largest_body = 0;
   long redirects = 5;
 };
 

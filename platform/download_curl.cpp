@@ -1,8 +1,14 @@
 // The download on Linux: libcurl, which checks certificates against the system's
 // store and honours the proxy variables (https_proxy, no_proxy, …) by itself.
+
+// The protocols' older bit masks (CURLOPT_PROTOCOLS) are the fallback where the names
+// are refused: deprecated in curl's headers, and meant here.
+#define CURL_DISABLE_DEPRECATION
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "platform/curl_library.h"
 #include "platform/download.h"
@@ -158,6 +164,49 @@ std::string failure_of(const CurlLibrary& curl, CURLcode code, const Transfer& t
 
 }  // namespace
 
+// Every option set, each result checked: the rules a download rests on (https only,
+// certificates checked, a bounded number of redirects) must hold, or nothing is asked.
+// Where the protocols cannot be named (CURLOPT_PROTOCOLS_STR), the older bit masks say
+// the same. The reason when an option is refused.
+std::optional<std::string> set_options(const CurlLibrary& curl, CurlTransfer& transfer_handle,
+                                       Transfer& transfer) {
+  const DownloadRequest& request = transfer.request;
+  CURL* handle = transfer_handle.handle();
+  std::optional<std::string> refused;
+  auto set = [&](CURLoption option, auto value, const char* what) {
+    if (!refused && curl.easy_setopt(handle, option, value) != CURLE_OK)
+      refused = std::string("la libreria di rete libcurl non accetta ") + what;
+  };
+  // Plain http only when the user's own address asks for it, and a redirect never
+  // leaves https for http.
+  const bool secure = request.url.size() > 5 && (request.url[4] == 's' || request.url[4] == 'S');
+  const char* protocols = secure ? "https" : "http,https";
+  const long mask = secure ? CURLPROTO_HTTPS : CURLPROTO_HTTP | CURLPROTO_HTTPS;
+  if (curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocols) != CURLE_OK ||
+      curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocols) != CURLE_OK) {
+    set(CURLOPT_PROTOCOLS, mask, "di limitare i protocolli a https");
+    set(CURLOPT_REDIR_PROTOCOLS, mask, "di limitare i protocolli a https");
+  }
+  set(CURLOPT_URL, request.url.c_str(), "l'indirizzo");
+  set(CURLOPT_SSL_VERIFYPEER, 1L, "di controllare i certificati");
+  set(CURLOPT_SSL_VERIFYHOST, 2L, "di controllare i certificati");
+  set(CURLOPT_FOLLOWLOCATION, 1L, "di seguire i rimandi");
+  set(CURLOPT_MAXREDIRS, request.limits.redirects, "un limite ai rimandi");
+  set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.limits.connect.count()),
+      "un limite di tempo");
+  set(CURLOPT_NOSIGNAL, 1L, "di lavorare senza segnali");
+  set(CURLOPT_USERAGENT, "TREVANTO/" TREVANTO_VERSION, "il nome del programma");
+  set(CURLOPT_HTTPHEADER, transfer_handle.headers(), "le intestazioni della richiesta");
+  set(CURLOPT_WRITEFUNCTION, on_body, "dove mettere i dati");
+  set(CURLOPT_WRITEDATA, &transfer, "dove mettere i dati");
+  set(CURLOPT_HEADERFUNCTION, on_header, "dove mettere le intestazioni");
+  set(CURLOPT_HEADERDATA, &transfer, "dove mettere le intestazioni");
+  set(CURLOPT_XFERINFOFUNCTION, on_progress, "di seguire l'avanzamento");
+  set(CURLOPT_XFERINFODATA, &transfer, "di seguire l'avanzamento");
+  set(CURLOPT_NOPROGRESS, 0L, "di seguire l'avanzamento");
+  return refused;
+}
+
 DownloadResult download(const DownloadRequest& request) {
   Transfer transfer{request, {}};
   DownloadResult& result = transfer.result;
@@ -165,46 +214,28 @@ DownloadResult download(const DownloadRequest& request) {
     result.failure = unusable_address(request.url);
     return result;
   }
-  const CurlLibrary* library = CurlLibrary::load();
-  const char* missing = "libreria di rete libcurl non disponibile (pacchetto libcurl4)";
+  std::string why;
+  const CurlLibrary* library = CurlLibrary::load(why);
   if (library == nullptr) {
-    result.failure = transfer_failed(request.url, missing);
+    result.failure = transfer_failed(request.url, why);
     return result;
   }
   const CurlLibrary& curl = *library;
   CurlTransfer transfer_handle(curl);
   if (transfer_handle.handle() == nullptr) {
-    result.failure = transfer_failed(request.url, missing);
+    result.failure = transfer_failed(request.url, "libreria di rete libcurl non utilizzabile");
     return result;
   }
-  // Plain http only when the user's own address asks for it, and a redirect never
-  // leaves https for http.
-  const bool secure = request.url.size() > 5 && std::tolower(request.url[4]) == 's';
-  const char* protocols = secure ? "https" : "http,https";
   if (!request.sent.etag.empty())
     transfer_handle.add_header("If-None-Match: " + request.sent.etag);
   if (!request.sent.last_modified.empty())
     transfer_handle.add_header("If-Modified-Since: " + request.sent.last_modified);
+  if (const auto refused = set_options(curl, transfer_handle, transfer)) {
+    result.failure = transfer_failed(request.url, *refused);
+    return result;
+  }
 
   CURL* handle = transfer_handle.handle();
-  curl.easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocols);
-  curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl.easy_setopt(handle, CURLOPT_MAXREDIRS, request.limits.redirects);
-  curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT,
-                   static_cast<long>(request.limits.connect.count()));
-  curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl.easy_setopt(handle, CURLOPT_USERAGENT, "TREVANTO/" TREVANTO_VERSION);
-  curl.easy_setopt(handle, CURLOPT_HTTPHEADER, transfer_handle.headers());
-  curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
-  curl.easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
-  curl.easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  curl.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl.easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-  curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-
   const CURLcode code = curl.easy_perform(handle);
   if (transfer.cancelled) {
     result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}};
@@ -217,7 +248,7 @@ DownloadResult download(const DownloadRequest& request) {
   }
   long status = 0;
   curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status == 304 && !request.sent.empty()) {
+  if (status == 304) {
     result.outcome = DownloadResult::Outcome::kNotModified;
     result.body.clear();
     return result;

@@ -191,7 +191,7 @@ DownloadResult download(const DownloadRequest& request) {
   DWORD size = sizeof status;
   WinHttpQueryHeaders(http.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                       WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
-  if (status == 304 && !request.sent.empty()) {
+  if (status == 304) {
     result.outcome = DownloadResult::Outcome::kNotModified;
     return result;
   }

@@ -663,7 +663,7 @@ class Form100Test : public QObject {
       halfway = halfway || (values.at(0).toInt() >= 49 && values.at(0).toInt() <= 50);
     QVERIFY(halfway);
     QCOMPARE(setup.messages.shown.back().text,
-             std::string("Scaricamento annullato: nessun archivio è stato modificato."));
+             std::string("Scaricamento annullato. Nessun archivio è stato modificato."));
     QCOMPARE(test::read_file(setup.archives / "00"), stored);
 
     // The whole history: merged, and said in the closing message.

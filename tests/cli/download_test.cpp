@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "archive/record_format.h"
 #include "cli/cli.h"
@@ -126,6 +127,97 @@ TEST_F(Download, FillsEveryGapThenAsksWhetherTheHistoryChanged) {
   EXPECT_NE(server.requests().back().find("If-None-Match: \"storico-1\""), std::string::npos);
   EXPECT_NE(second.err.find("non è cambiato"), std::string::npos) << second.err;
   EXPECT_EQ(folder.read("00"), history.archive);
+}
+
+// A saved copy that a cut left damaged, or whose info is not its own: never a reason to
+// fail, nor to blame the address. One run mends it, even against a server that answers
+// "not changed" to anyone.
+struct DamagedCopy {
+  const char* name;
+  void (*damage)(const fs::path& saved);  // the folder of the saved copy
+  bool not_changed_to_anyone;
+};
+
+void PrintTo(const DamagedCopy& copy, std::ostream* out) {
+  *out << copy.name;
+}
+
+class DamagedCopies : public Download, public ::testing::WithParamInterface<DamagedCopy> {};
+
+TEST_P(DamagedCopies, AreMendedInOneRun) {
+  const RealHistory& history = real_history();
+  ASSERT_EQ(download("/storico.zip").status, kExitDone);
+  GetParam().damage(cache / "trevanto");
+  if (GetParam().not_changed_to_anyone)
+    server.answer_once("/storico.zip", TestResponse{304, {}, "", BodyMode::kWhole, -2});
+  folder.write("00", history.with_gaps);
+  folder.write("14", counter_text(history.records - history.missing));
+  const CliRun again = download("/storico.zip");
+  EXPECT_EQ(again.status, kExitDone) << again.err;
+  EXPECT_EQ(again.err.find("potrebbe essere cambiato"), std::string::npos) << again.err;
+  EXPECT_TRUE(folder.read("00") == history.archive);
+  EXPECT_TRUE(test::read_file(cache / "trevanto" / kSavedHistoryName) == history.zip);
+  // Sound again: the next run asks whether it changed, and is answered it did not.
+  folder.write("00", history.with_gaps);
+  const CliRun next = download("/storico.zip");
+  EXPECT_EQ(next.status, kExitDone) << next.err;
+  EXPECT_NE(next.err.find("non è cambiato"), std::string::npos) << next.err;
+  EXPECT_TRUE(folder.read("00") == history.archive);
+}
+
+void cut_copy(const fs::path& saved) {
+  const std::string copy = test::read_file(saved / kSavedHistoryName);
+  test::write_file(saved / kSavedHistoryName, copy.substr(0, copy.size() / 2));
+}
+void zeros_copy(const fs::path& saved) {
+  test::write_file(saved / kSavedHistoryName,
+                   std::string(test::read_file(saved / kSavedHistoryName).size(), '\0'));
+}
+void empty_copy(const fs::path& saved) {
+  test::write_file(saved / kSavedHistoryName, "");
+}
+void no_info(const fs::path& saved) {
+  fs::remove(saved / kSavedHistoryInfoName);
+}
+void info_of_another_address(const fs::path& saved) {
+  std::string info = test::read_file(saved / kSavedHistoryInfoName);
+  info.replace(info.find("/storico.zip"), 12, "/altro.zip");
+  test::write_file(saved / kSavedHistoryInfoName, info);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, DamagedCopies,
+    ::testing::Values(DamagedCopy{"a_cut_copy", cut_copy, false},
+                      DamagedCopy{"a_copy_of_zeros", zeros_copy, false},
+                      DamagedCopy{"an_empty_copy", empty_copy, false},
+                      DamagedCopy{"no_info", no_info, false},
+                      DamagedCopy{"the_info_of_another_address", info_of_another_address, false},
+                      DamagedCopy{"a_cut_copy_then_not_changed", cut_copy, true},
+                      DamagedCopy{"a_copy_of_zeros_then_not_changed", zeros_copy, true},
+                      DamagedCopy{"an_empty_copy_then_not_changed", empty_copy, true},
+                      DamagedCopy{"no_info_then_not_changed", no_info, true},
+                      DamagedCopy{"the_info_of_another_address_then_not_changed",
+                                  info_of_another_address, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Download, TwoDownloadsAtOnceKeepOneSoundCopy) {
+  // The window and a scheduled run may download at the same moment: each writes the copy
+  // under temporary names of its own, and the last one renamed is the copy.
+  HistoryDownload download;
+  download.address = server.url("/storico.zip");
+  download.cache_folder = cache / "trevanto";
+  for (int round = 0; round < 3; ++round) {
+    FetchedHistory first;
+    std::thread other([&] { first = fetch_official_history(download); });
+    const FetchedHistory second = fetch_official_history(download);
+    other.join();
+    EXPECT_NE(first.outcome, FetchedHistory::Outcome::kFailed) << first.failure;
+    EXPECT_NE(second.outcome, FetchedHistory::Outcome::kFailed) << second.failure;
+    fs::remove(download.cache_folder / kSavedHistoryInfoName);  // ask for it whole again
+  }
+  EXPECT_TRUE(test::read_file(download.cache_folder / kSavedHistoryName) == real_history().zip);
+  for (const auto& entry : fs::directory_iterator(download.cache_folder))
+    EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
 }
 
 TEST_F(Download, FollowsARedirect) {

@@ -50,6 +50,7 @@ TEST_F(DownloadPort, StopsWhenTheCallerAsksAndWhenNothingComes) {
   server.route("/slow", test::TestResponse{
                             200, {}, std::string(100000, 'x'), test::BodyMode::kStallAtHalf, -1});
   DownloadLimits limits;
+  limits.largest_body = 1 << 20;
   limits.stall = std::chrono::seconds(2);
   int calls = 0;
   const DownloadResult stopped = download(DownloadRequest{

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <stdexcept>
@@ -13,7 +14,7 @@ extern char** environ;
 namespace trevanto::test {
 
 RunResult run_cli(const std::string& program, const std::vector<std::string>& args,
-                  const std::vector<std::string>& extra_environment) {
+                  const std::vector<std::string>& extra_environment, std::string* error_output) {
   std::vector<std::string> environment;
   for (char** variable = environ; *variable; ++variable) {
     const std::string text = *variable;
@@ -41,7 +42,12 @@ RunResult run_cli(const std::string& program, const std::vector<std::string>& ar
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char error_file[] = "/tmp/trevanto-stderr-XXXXXX";
+  const int error_fd = error_output ? mkstemp(error_file) : -1;
+  if (error_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, error_fd, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   const int spawned =
       posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -50,6 +56,16 @@ RunResult run_cli(const std::string& program, const std::vector<std::string>& ar
     throw std::runtime_error("cannot start " + program);
   int status = 0;
   waitpid(child, &status, 0);
+  if (error_fd >= 0) {
+    error_output->clear();
+    char block[4096];
+    ssize_t read_bytes = 0;
+    lseek(error_fd, 0, SEEK_SET);
+    while ((read_bytes = read(error_fd, block, sizeof block)) > 0)
+      error_output->append(block, static_cast<std::size_t>(read_bytes));
+    close(error_fd);
+    unlink(error_file);
+  }
   RunResult result;
   result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -159,6 +159,11 @@ void HttpTestServer::route(const std::string& path, TestResponse response) {
   routes_[path] = std::move(response);
 }
 
+void HttpTestServer::answer_once(const std::string& path, TestResponse response) {
+  std::lock_guard lock(mutex_);
+  once_[path].push_back(std::move(response));
+}
+
 std::string HttpTestServer::url(std::string_view path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
@@ -219,10 +224,14 @@ void HttpTestServer::answer(std::intptr_t handle) {
     std::lock_guard lock(mutex_);
     requests_.push_back(head);
     const auto found = routes_.find(path);
-    if (found == routes_.end())
+    if (auto once = once_.find(path); once != once_.end() && !once->second.empty()) {
+      response = once->second.front();
+      once->second.erase(once->second.begin());
+    } else if (found == routes_.end()) {
       response.status = 404;
-    else
+    } else {
       response = found->second;
+    }
   }
   if (response.mode == BodyMode::kStallBeforeAnswer) {
     stall(handle);

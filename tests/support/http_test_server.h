@@ -41,6 +41,9 @@ class HttpTestServer {
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
   void route(const std::string& path, TestResponse response);
+  // An answer for the next request of `path` only, whatever it asks (a server that says
+  // "not changed" to anyone); the route's own answer after it.
+  void answer_once(const std::string& path, TestResponse response);
   // "http://127.0.0.1:PORT/path"
   std::string url(std::string_view path) const;
   std::uint64_t body_bytes_sent() const { return body_bytes_sent_; }
@@ -58,6 +61,7 @@ class HttpTestServer {
   std::atomic<std::uint64_t> body_bytes_sent_ = 0;
   mutable std::mutex mutex_;
   std::map<std::string, TestResponse> routes_;
+  std::map<std::string, std::vector<TestResponse>> once_;
   std::vector<std::string> requests_;
   std::thread thread_;
 };
