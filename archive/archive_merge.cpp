@@ -64,6 +64,12 @@ void ArchiveMerge::open_dates() {
 }
 
 DateKey ArchiveMerge::key_at(std::int64_t index) {
+  // The newest record decides most draws, and the oldest starts every search: both are
+  // kept apart from the map of the dates a search has read.
+  if (index == record_count_ - 1 && newest_key_)
+    return *newest_key_;
+  if (index == 0 && oldest_key_)
+    return *oldest_key_;
   if (const auto known = keys_read_.find(index); known != keys_read_.end())
     return known->second;
   char text[kDateTextLength];
@@ -84,7 +90,12 @@ DateKey ArchiveMerge::key_at(std::int64_t index) {
         archive_);
   }
   const DateKey key = date_key(*date);
-  keys_read_.emplace(index, key);
+  if (index == record_count_ - 1)
+    newest_key_ = key;
+  else if (index == 0)
+    oldest_key_ = key;
+  else
+    keys_read_.emplace(index, key);
   return key;
 }
 
@@ -256,6 +267,8 @@ void ArchiveMerge::commit(Flush flush) {
   pending_keys_.clear();
   new_bytes_.clear();
   keys_read_.clear();
+  newest_key_.reset();
+  oldest_key_.reset();
   needs_rewrite_ = false;
 }
 

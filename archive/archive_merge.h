@@ -96,6 +96,8 @@ class ArchiveMerge {
   std::int64_t record_count_ = 0;
   std::ifstream dates_;
   std::unordered_map<std::int64_t, DateKey> keys_read_;
+  std::optional<DateKey> newest_key_;
+  std::optional<DateKey> oldest_key_;
   std::vector<NewRecord> pending_;
   DateKeySet pending_keys_;
   std::string new_bytes_;  // the new records, one after the other, in arrival order

@@ -120,27 +120,34 @@ void remove_leftover_temporaries(const std::filesystem::path& folder) {
 }  // namespace
 
 std::string format_journal(const Journal& journal) {
-  std::ostringstream text;
-  text << kFirstLine << '\n';
+  // A full history inserts thousands of dates: written with to_chars, not a stream.
+  std::string body(kFirstLine);
+  body += '\n';
+  auto number = [&body](auto value) {
+    char digits[24];
+    body.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
   for (const ArchiveUndo& undo : journal.archives) {
-    text << "archivio " << undo.name << ' ' << undo.record_length << ' ' << undo.old_length << ' '
-         << undo.inserted.size();
-    // A full history inserts thousands of dates: written without the stream's
-    // formatting.
-    std::string keys(undo.inserted.size() * 12, ' ');
-    char* out = keys.data();
+    body.reserve(body.size() + 64 + undo.inserted.size() * 9);
+    body += "archivio " + undo.name + ' ';
+    number(undo.record_length);
+    body += ' ';
+    number(undo.old_length);
+    body += ' ';
+    number(undo.inserted.size());
     for (const DateKey key : undo.inserted) {
-      ++out;  // the blank before each
-      out = std::to_chars(out, keys.data() + keys.size(), key).ptr;
+      body += ' ';
+      number(key);
     }
-    keys.resize(static_cast<std::size_t>(out - keys.data()));
-    text << keys << '\n';
+    body += '\n';
   }
   if (journal.counter)
-    text << "contatore " << journal.counter->name << ' ' << to_hex(journal.counter->old_content)
-         << '\n';
-  std::string body = text.str();
-  body += std::string(kLastWord) + ' ' + std::to_string(checksum(body)) + '\n';
+    body +=
+        "contatore " + journal.counter->name + ' ' + to_hex(journal.counter->old_content) + '\n';
+  const std::uint64_t sum = checksum(body);
+  body += std::string(kLastWord) + ' ';
+  number(sum);
+  body += '\n';
   return body;
 }
 
