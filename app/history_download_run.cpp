@@ -32,6 +32,38 @@ QString kilobytes(std::uint64_t bytes) {
          QStringLiteral(" KB");
 }
 
+QString downloading_from(const QString& server) {
+  return QStringLiteral("Scaricamento dello storico ufficiale da %1…").arg(server);
+}
+
+void set_up(QProgressDialog& dialog, const QString& server) {
+  dialog.setObjectName(QStringLiteral("download_progress"));
+  dialog.setWindowTitle(QString::fromUtf8(kTitle));
+  dialog.setLabelText(downloading_from(server));
+  dialog.setCancelButtonText(QStringLiteral("Annulla"));
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  dialog.setMinimumDuration(0);
+  dialog.setMinimumWidth(380);
+  dialog.setRange(0, 0);
+}
+
+// The bytes received so far, in the dialog and the window's two bars.
+void show_transfer(QProgressDialog& dialog, ProgressDisplay& bars, const QString& server,
+                   std::uint64_t received, std::uint64_t total) {
+  QString label = downloading_from(server) + QStringLiteral("\n") + kilobytes(received);
+  if (total > 0) {
+    const int percent = static_cast<int>(std::min<std::uint64_t>(100, received * 100 / total));
+    label += QStringLiteral(" di ") + kilobytes(total);
+    dialog.setRange(0, 100);
+    dialog.setValue(percent);
+    bars.show_current_progress(percent);
+    bars.show_total_progress(percent);
+  }
+  dialog.setLabelText(label);
+}
+
 }  // namespace
 
 FetchedHistory fetch_with_progress(QWidget* parent, ProgressDisplay& bars,
@@ -51,35 +83,14 @@ FetchedHistory fetch_with_progress(QWidget* parent, ProgressDisplay& bars,
   });
 
   QProgressDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("download_progress"));
-  dialog.setWindowTitle(QString::fromUtf8(kTitle));
-  dialog.setLabelText(QStringLiteral("Scaricamento dello storico ufficiale da %1…").arg(server));
-  dialog.setCancelButtonText(QStringLiteral("Annulla"));
-  dialog.setWindowModality(Qt::WindowModal);
-  dialog.setAutoClose(false);
-  dialog.setAutoReset(false);
-  dialog.setMinimumDuration(0);
-  dialog.setMinimumWidth(380);
-  dialog.setRange(0, 0);
+  set_up(dialog, server);
   dialog.show();
 
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(100);
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    const std::uint64_t received = shared->received;
-    const std::uint64_t total = shared->total;
-    QString label = QStringLiteral("Scaricamento dello storico ufficiale da %1…\n%2")
-                        .arg(server, kilobytes(received));
-    if (total > 0) {
-      const int percent = static_cast<int>(std::min<std::uint64_t>(100, received * 100 / total));
-      label += QStringLiteral(" di ") + kilobytes(total);
-      dialog.setRange(0, 100);
-      dialog.setValue(percent);
-      bars.show_current_progress(percent);
-      bars.show_total_progress(percent);
-    }
-    dialog.setLabelText(label);
+    show_transfer(dialog, bars, server, shared->received, shared->total);
     if (shared->done)
       loop.quit();
   });

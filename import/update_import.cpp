@@ -162,34 +162,8 @@ class UpdateImport {
       super_enalotto.emplace(super_enalotto_archive(), state_.lists.super.first_path());
     }
 
-    const std::size_t record_count = bytes.size() / kUpdateRecordLength;
-    for (auto* target : {&lotto, &super_enalotto}) {
-      if (*target)
-        (*target)->expected_draws = record_count;
-    }
-    std::int64_t lotto_added = 0;
-    // A half with draws but no archive to take them: the file must not be deleted.
     bool draws_left_out = false;
-    for (std::size_t r = 0; r < record_count; ++r) {
-      const UpdateRecord record = decode_update_record(bytes, r);
-      if (record.lotto && !lotto)
-        draws_left_out = true;
-      if (record.super_enalotto && !super_enalotto)
-        draws_left_out = true;
-      if (lotto && record.lotto) {
-        fill_lotto_numbers(state_.numeri, *record.lotto, lotto->format.wheels);
-        if (merge_draw(state_, report_, *lotto, record.lotto->date, CountInserted::kNo)) {
-          ++lotto_added;
-        }
-      }
-      if (super_enalotto && record.super_enalotto) {
-        fill_super_enalotto_numbers(state_.numeri, *record.super_enalotto);
-        merge_draw(state_, report_, *super_enalotto, record.super_enalotto->date,
-                   CountInserted::kYes);
-      }
-      host_.progress.show_current_progress(
-          progress_percent(static_cast<long long>(r + 1), static_cast<long long>(record_count)));
-    }
+    const std::int64_t lotto_added = merge_records(bytes, lotto, super_enalotto, draws_left_out);
 
     // One step for the whole file: both archives and "14" change together or not at
     // all. The counter is read first, so a damaged "14" stops the import before any
@@ -211,6 +185,38 @@ class UpdateImport {
     (draws_left_out ? report_.kept_files : report_.imported_files).push_back(name);
   }
 
+  // Merges every record of the file into the archives there are; how many Lotto draws
+  // were added. `draws_left_out`: a half with draws but no archive to take them (the
+  // file must then not be deleted).
+  std::int64_t merge_records(const std::vector<std::uint8_t>& bytes,
+                             std::optional<ArchiveTarget>& lotto,
+                             std::optional<ArchiveTarget>& super_enalotto, bool& draws_left_out) {
+    const std::size_t record_count = bytes.size() / kUpdateRecordLength;
+    for (auto* target : {&lotto, &super_enalotto}) {
+      if (*target)
+        (*target)->expected_draws = record_count;
+    }
+    std::int64_t lotto_added = 0;
+    for (std::size_t r = 0; r < record_count; ++r) {
+      const UpdateRecord record = decode_update_record(bytes, r);
+      draws_left_out =
+          draws_left_out || (record.lotto && !lotto) || (record.super_enalotto && !super_enalotto);
+      if (lotto && record.lotto) {
+        fill_lotto_numbers(state_.numeri, *record.lotto, lotto->format.wheels);
+        if (merge_draw(state_, report_, *lotto, record.lotto->date, CountInserted::kNo))
+          ++lotto_added;
+      }
+      if (super_enalotto && record.super_enalotto) {
+        fill_super_enalotto_numbers(state_.numeri, *record.super_enalotto);
+        merge_draw(state_, report_, *super_enalotto, record.super_enalotto->date,
+                   CountInserted::kYes);
+      }
+      host_.progress.show_current_progress(
+          progress_percent(static_cast<long long>(r + 1), static_cast<long long>(record_count)));
+    }
+    return lotto_added;
+  }
+
   const FolderSession& session_;
   WindowState& state_;
   ImportHost& host_;
@@ -219,6 +225,47 @@ class UpdateImport {
   bool has_super_enalotto_ = false;
   bool delays_stale_ = false;
 };
+
+}  // namespace
+
+namespace {
+
+// The update files imported under the folder's hold, the delay files rebuilt after
+// them; the outcome for the after-update actions, or nothing when it ended on an error
+// (said in `report`).
+std::optional<UpdateFilesOutcome> import_held(WindowState& state, ImportHost& host,
+                                              ImportReport& report) {
+  // The folder is held while it is read and written, not while the user reads a
+  // message or the after-update actions run.
+  HeldFolder held(state, host);
+  const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
+  UpdateImport import(held.session(), state, held.host(), report);
+  std::optional<std::string> failure;
+  try {
+    import.run();
+  } catch (const std::exception& error) {
+    failure = describe_failure(error);
+  }
+  // Draws stored before a failure stay: the delay files must follow them. The steps
+  // stored become final with the delay files' names, or on their own (before any
+  // update file is deleted). Until then the stale mark guards the delay files.
+  bool delays_ok = true;
+  bool rebuilt = false;
+  if (import.delays_stale() || (delays_were_stale && import.has_lotto_archive())) {
+    delays_ok = host.finish.aggiorna_ritardi(state, held.host().messages);
+    rebuilt = delays_ok;
+  }
+  if (!rebuilt)
+    finish_import_steps(held.session().folder());
+  if (failure)
+    show_archive_failure(held.host().messages, *failure);
+  if (failure || !delays_ok) {
+    report.ended_on_error = true;
+    return std::nullopt;
+  }
+  return UpdateFilesOutcome{state.archive_folder, report.files_found, report.imported_files,
+                            report.tallies};
+}
 
 }  // namespace
 
@@ -233,37 +280,7 @@ ImportReport acq_Click(WindowState& state, ImportHost& host) {
   state.counters.archivio_aggiornato = false;
   std::optional<UpdateFilesOutcome> done;
   try {
-    // The folder is held while it is read and written, not while the user reads a
-    // message or the after-update actions run.
-    HeldFolder held(state, host);
-    const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
-    UpdateImport import(held.session(), state, held.host(), report);
-    std::optional<std::string> failure;
-    try {
-      import.run();
-    } catch (const std::exception& error) {
-      failure = describe_failure(error);
-    }
-    // Draws stored before a failure stay: the delay files must follow them. The
-    // steps stored become final with the delay files' names, or on their own (before
-    // any update file is deleted). Until then the stale mark guards the delay files.
-    bool delays_ok = true;
-    bool rebuilt = false;
-    if (import.delays_stale() || (delays_were_stale && import.has_lotto_archive())) {
-      delays_ok = host.finish.aggiorna_ritardi(state, held.host().messages);
-      rebuilt = delays_ok;
-    }
-    if (!rebuilt)
-      finish_import_steps(held.session().folder());
-    if (failure) {
-      report.ended_on_error = true;
-      show_archive_failure(held.host().messages, *failure);
-    } else if (!delays_ok) {
-      report.ended_on_error = true;
-    } else {
-      done = UpdateFilesOutcome{state.archive_folder, report.files_found, report.imported_files,
-                                report.tallies};
-    }
+    done = import_held(state, host, report);
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
     show_archive_failure(host.messages, describe_failure(failure));

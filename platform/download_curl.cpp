@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/ascii_text.h"
 #include "platform/curl_library.h"
 #include "platform/download.h"
 #include "platform/download_shared.h"
@@ -59,10 +60,7 @@ std::string header_value(std::string_view line) {
 bool header_is(std::string_view line, std::string_view name) {
   if (line.size() <= name.size() || line[name.size()] != ':')
     return false;
-  return std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  });
+  return equal_ignoring_ascii_case(line.substr(0, name.size()), name);
 }
 
 // Each answer of a redirect chain starts with its status line: only the last one's

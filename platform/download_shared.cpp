@@ -1,16 +1,9 @@
 #include "platform/download_shared.h"
 
-#include <algorithm>
-#include <cctype>
+#include "archive/ascii_text.h"
 
 namespace trevanto {
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // What the status means, for a user who does not know the numbers.
 const char* status_meaning(long status) {
@@ -68,7 +61,7 @@ std::string server_of(const std::string& url) {
 }
 
 bool is_download_address(const std::string& url) {
-  const std::string start = lower(url.substr(0, 8));
+  const std::string start = ascii_lower(url.substr(0, 8));
   const bool https = start.rfind("https://", 0) == 0;
   const bool http = start.rfind("http://", 0) == 0;
   return (https || http) && server_of(url) != url &&

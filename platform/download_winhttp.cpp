@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/download.h"
@@ -125,71 +126,100 @@ Handle open_session(const DownloadLimits& limits) {
   return session;
 }
 
-}  // namespace
+// Where a request goes, from its address.
+struct Target {
+  std::wstring host;
+  std::wstring path;
+  INTERNET_PORT port = 0;
+  bool secure = false;
+};
 
-DownloadResult download(const DownloadRequest& request) {
-  DownloadResult result;
-  if (!is_download_address(request.url)) {
-    result.failure = unusable_address(request.url);
-    return result;
-  }
-  const std::wstring url = wide(request.url);
+std::optional<Target> target_of(const std::string& address) {
+  const std::wstring url = wide(address);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwHostNameLength = static_cast<DWORD>(-1);
   parts.dwUrlPathLength = static_cast<DWORD>(-1);
   parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-  if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) {
-    result.failure = unusable_address(request.url);
-    return result;
-  }
-  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-  std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
-  path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (path.empty())
-    path = L"/";
-  const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts))
+    return std::nullopt;
+  Target target{std::wstring(parts.lpszHostName, parts.dwHostNameLength),
+                std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength), parts.nPort,
+                parts.nScheme == INTERNET_SCHEME_HTTPS};
+  target.path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  if (target.path.empty())
+    target.path = L"/";
+  return target;
+}
 
+// The rules a download rests on, each checked: a redirect never leaves https for http
+// (WinHTTP's default, said again here), and only a few are followed.
+bool set_rules(HINTERNET http, const DownloadLimits& limits) {
+  DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
+  DWORD redirects = static_cast<DWORD>(limits.redirects);
+  return WinHttpSetOption(http, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy) &&
+         WinHttpSetOption(http, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects,
+                          sizeof redirects);
+}
+
+bool send(HINTERNET http, const DownloadValidators& sent) {
+  std::wstring headers;
+  if (!sent.etag.empty())
+    headers += L"If-None-Match: " + wide(sent.etag) + L"\r\n";
+  if (!sent.last_modified.empty())
+    headers += L"If-Modified-Since: " + wide(sent.last_modified) + L"\r\n";
+  return WinHttpSendRequest(http, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                            headers.empty() ? 0 : static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA,
+                            0, 0, 0);
+}
+
+// Reads the body as it comes, following the progress and the limit; false when
+// WinHTTP failed (its error is then the last one).
+bool read_body(HINTERNET http, const DownloadRequest& request, std::uint64_t total,
+               DownloadResult& result) {
+  std::string buffer(64 * 1024, '\0');
+  for (;;) {
+    if (request.progress && !request.progress(result.body.size(), total)) {
+      result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}};
+      return true;
+    }
+    // Asked first, so a read returns with what has come instead of waiting for a
+    // full buffer: the progress follows the bytes as they arrive.
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(http, &available))
+      return false;
+    if (available == 0)
+      return true;
+    DWORD read = 0;
+    if (!WinHttpReadData(http, buffer.data(),
+                         std::min(available, static_cast<DWORD>(buffer.size())), &read)) {
+      return false;
+    }
+    if (read == 0)
+      return true;
+    if (result.body.size() + read > request.limits.largest_body) {
+      result.failure = too_large(request.url, request.limits.largest_body);
+      result.body.clear();
+      return true;
+    }
+    result.body.append(buffer.data(), read);
+  }
+}
+
+// The answer to a request sent: its status, its validators, its body.
+DownloadResult answer_of(HINTERNET http, const DownloadRequest& request) {
+  DownloadResult result;
   std::uint64_t total = 0;
   auto failed = [&](Stage stage) {
     result.failure = failure_of(GetLastError(), stage, request, result.body.size(), total);
     result.body.clear();
     return result;
   };
-  const Handle session = open_session(request.limits);
-  if (!session)
-    return failed(Stage::kConnecting);
-  const Handle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
-  if (!connection)
-    return failed(Stage::kConnecting);
-  const Handle http(WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr,
-                                       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                       secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!http)
-    return failed(Stage::kConnecting);
-  // A redirect never leaves https for http (WinHTTP's default, said again here).
-  DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
-  WinHttpSetOption(http.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
-  DWORD redirects = static_cast<DWORD>(request.limits.redirects);
-  WinHttpSetOption(http.get(), WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects,
-                   sizeof redirects);
-
-  std::wstring headers;
-  if (!request.sent.etag.empty())
-    headers += L"If-None-Match: " + wide(request.sent.etag) + L"\r\n";
-  if (!request.sent.last_modified.empty())
-    headers += L"If-Modified-Since: " + wide(request.sent.last_modified) + L"\r\n";
-  if (!WinHttpSendRequest(
-          http.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
-          headers.empty() ? 0 : static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
-    return failed(Stage::kConnecting);
-  }
-  if (!WinHttpReceiveResponse(http.get(), nullptr))
+  if (!WinHttpReceiveResponse(http, nullptr))
     return failed(Stage::kReceiving);
-
   DWORD status = 0;
   DWORD size = sizeof status;
-  WinHttpQueryHeaders(http.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+  WinHttpQueryHeaders(http, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                       WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
   if (status == 304) {
     result.outcome = DownloadResult::Outcome::kNotModified;
@@ -199,44 +229,54 @@ DownloadResult download(const DownloadRequest& request) {
     result.failure = http_status_failure(request.url, static_cast<long>(status));
     return result;
   }
-  const std::wstring length = header_text(http.get(), WINHTTP_QUERY_CONTENT_LENGTH);
-  const bool announced = !length.empty();
-  total = announced ? std::wcstoull(length.c_str(), nullptr, 10) : 0;
+  const std::wstring length = header_text(http, WINHTTP_QUERY_CONTENT_LENGTH);
+  total = length.empty() ? 0 : std::wcstoull(length.c_str(), nullptr, 10);
   if (total > request.limits.largest_body) {
     result.failure = too_large(request.url, request.limits.largest_body);
     return result;
   }
-  result.validators.etag = narrow(header_text(http.get(), WINHTTP_QUERY_ETAG));
-  result.validators.last_modified = narrow(header_text(http.get(), WINHTTP_QUERY_LAST_MODIFIED));
+  result.validators.etag = narrow(header_text(http, WINHTTP_QUERY_ETAG));
+  result.validators.last_modified = narrow(header_text(http, WINHTTP_QUERY_LAST_MODIFIED));
+  if (!read_body(http, request, total, result))
+    return failed(Stage::kReceiving);
+  if (!result.failure.empty() || result.outcome == DownloadResult::Outcome::kCancelled)
+    return result;
+  return received_body(request, std::move(result),
+                       length.empty() ? std::nullopt : std::optional(total));
+}
 
-  std::string buffer(64 * 1024, '\0');
-  for (;;) {
-    if (request.progress && !request.progress(result.body.size(), total)) {
-      result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}};
-      return result;
-    }
-    // Asked first, so a read returns with what has come instead of waiting for a
-    // full buffer: the progress follows the bytes as they arrive.
-    DWORD available = 0;
-    if (!WinHttpQueryDataAvailable(http.get(), &available))
-      return failed(Stage::kReceiving);
-    if (available == 0)
-      break;
-    DWORD read = 0;
-    if (!WinHttpReadData(http.get(), buffer.data(),
-                         std::min(available, static_cast<DWORD>(buffer.size())), &read)) {
-      return failed(Stage::kReceiving);
-    }
-    if (read == 0)
-      break;
-    if (result.body.size() + read > request.limits.largest_body) {
-      result.failure = too_large(request.url, request.limits.largest_body);
-      result.body.clear();
-      return result;
-    }
-    result.body.append(buffer.data(), read);
+}  // namespace
+
+DownloadResult download(const DownloadRequest& request) {
+  DownloadResult result;
+  const std::optional<Target> target =
+      is_download_address(request.url) ? target_of(request.url) : std::nullopt;
+  if (!target) {
+    result.failure = unusable_address(request.url);
+    return result;
   }
-  return received_body(request, std::move(result), announced ? std::optional(total) : std::nullopt);
+  auto failed = [&](Stage stage) {
+    result.failure = failure_of(GetLastError(), stage, request, 0, 0);
+    return result;
+  };
+  const Handle session = open_session(request.limits);
+  if (!session)
+    return failed(Stage::kConnecting);
+  const Handle connection(WinHttpConnect(session.get(), target->host.c_str(), target->port, 0));
+  if (!connection)
+    return failed(Stage::kConnecting);
+  const Handle http(WinHttpOpenRequest(connection.get(), L"GET", target->path.c_str(), nullptr,
+                                       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                       target->secure ? WINHTTP_FLAG_SECURE : 0));
+  if (!http)
+    return failed(Stage::kConnecting);
+  if (!set_rules(http.get(), request.limits)) {
+    result.failure = transfer_failed(request.url, "WinHTTP non accetta le regole dei rimandi");
+    return result;
+  }
+  if (!send(http.get(), request.sent))
+    return failed(Stage::kConnecting);
+  return answer_of(http.get(), request);
 }
 
 }  // namespace trevanto

@@ -5,12 +5,13 @@
 #include <system_error>
 
 #include "archive/archive_error.h"
+#include "archive/ascii_text.h"
 
 namespace trevanto {
 namespace {
 
 char fold(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ascii_lower(c);
 }
 
 bool match_from(const std::string& name, std::size_t n, const std::string& pattern, std::size_t p) {

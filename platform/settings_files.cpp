@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "archive/archive_error.h"
+#include "archive/ascii_text.h"
 #include "archive/durable_file.h"
 #include "platform/ansi_text.h"
 
@@ -56,11 +57,7 @@ std::vector<std::string> read_settings_values(const std::filesystem::path& file)
 }
 
 bool is_true_value(const std::string& value) {
-  static constexpr std::string_view kTrue = "true";
-  return value.size() == kTrue.size() &&
-         std::equal(value.begin(), value.end(), kTrue.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
+  return equal_ignoring_ascii_case(value, "true");
 }
 
 CauSettings read_cau(const std::filesystem::path& file) {

@@ -24,14 +24,15 @@ TEST_F(DownloadPort, KeepsTheValidatorsOfTheLastAnswer) {
                          {{"ETag", "\"b-1\""}, {"Last-Modified", "Sat, 12 Dec 2026 21:00:00 GMT"}},
                          "body",
                          {}});
-  const DownloadResult result = download(DownloadRequest{server.url("/a"), {}, {}, {}});
+  const DownloadLimits limits{.largest_body = 1 << 20};
+  const DownloadResult result = download(DownloadRequest{server.url("/a"), {}, limits, {}});
   ASSERT_EQ(result.outcome, Outcome::kReceived) << result.failure;
   EXPECT_EQ(result.body, "body");
   EXPECT_EQ(result.validators.etag, "\"b-1\"");
   EXPECT_EQ(result.validators.last_modified, "Sat, 12 Dec 2026 21:00:00 GMT");
 
   const DownloadResult again =
-      download(DownloadRequest{server.url("/b"), result.validators, {}, {}});
+      download(DownloadRequest{server.url("/b"), result.validators, limits, {}});
   EXPECT_EQ(again.outcome, Outcome::kNotModified) << again.failure;
 }
 
