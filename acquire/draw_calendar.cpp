@@ -95,7 +95,8 @@ bool DrawCalendar::drew_on_that_weekday(const DrawDate& date) const {
   }
   // A weekday of the game's, not a draw moved there once by a holiday.
   const int most = *std::max_element(days.begin(), days.end());
-  return days[weekday_of(date)] * 3 >= most && days[weekday_of(date)] > 0;
+  const int on_that_day = days[weekday_of(date)];
+  return on_that_day * 3 >= most && (on_that_day >= 2 || most < 2);
 }
 
 std::optional<DrawDate> DrawCalendar::next_draw_day(int weekday) const {

@@ -31,7 +31,7 @@
 #include "import/folder_recovery.h"
 #include "import/history_import.h"
 #include "import/update_import.h"
-#include "platform/cache_folder.h"
+#include "platform/user_folders.h"
 #include "platform/settings_files.h"
 
 namespace trevanto {

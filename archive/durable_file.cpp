@@ -1,6 +1,8 @@
 #include "archive/durable_file.h"
 
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -78,6 +80,13 @@ void ReplacementFile::commit() {
   committed_ = true;
   if (flush_ == Flush::kToDisk)
     flush_folder(target_.parent_path());
+}
+
+std::filesystem::path own_temporary(const std::filesystem::path& folder, const std::string& name) {
+  std::random_device random;
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
+  return folder / (name + suffix);
 }
 
 void replace_file(const std::filesystem::path& target, const std::filesystem::path& temporary,

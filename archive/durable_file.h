@@ -50,6 +50,11 @@ class ReplacementFile {
   std::string buffer_;
 };
 
+// A temporary name in `folder` for a replacement of `name` that is this process's own
+// ("storico-ufficiale.5f3a09c2e4b1d7a8.tmp"): two programs replacing the same file
+// outside an archive folder's lock (the window and a scheduled run) never share one.
+std::filesystem::path own_temporary(const std::filesystem::path& folder, const std::string& name);
+
 // Replaces the whole content of `target` with `bytes` through `temporary`.
 void replace_file(const std::filesystem::path& target, const std::filesystem::path& temporary,
                   std::string_view bytes, Flush flush = Flush::kToDisk);

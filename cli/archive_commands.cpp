@@ -7,7 +7,7 @@
 #include "import/folder_check.h"
 #include "import/history_download.h"
 #include "import/history_import.h"
-#include "platform/cache_folder.h"
+#include "platform/user_folders.h"
 
 namespace trevanto {
 
@@ -56,9 +56,9 @@ int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
   FetchedHistory fetched = fetch_official_history(download);
   terminal.clear_progress();
   if (fetched.outcome == FetchedHistory::Outcome::kFailed) {
-    terminal.show_message(download_failure_text(fetched, !address,
-                                                "indicarne un altro con --url INDIRIZZO", "\n"),
-                          kErrorTitle, MessageIcon::kExclamation);
+    terminal.show_message(
+        download_failure_text(fetched, !address, "indicarne un altro con --url INDIRIZZO", "\n"),
+        kErrorTitle, MessageIcon::kExclamation);
     return kExitFailed;
   }
   if (fetched.outcome == FetchedHistory::Outcome::kUnchanged) {

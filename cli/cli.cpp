@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <optional>
+#include <set>
 
 #include <iostream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
 #include "cli/archive_commands.h"
+#include "cli/auto_commands.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
 #include "import/clipboard_import.h"
@@ -31,6 +33,8 @@ constexpr const char* kHelp =
        trevanto-cli [--folder CARTELLA] delays
        trevanto-cli [--folder CARTELLA] history FILE
        trevanto-cli [--folder CARTELLA] download [--url INDIRIZZO]
+       trevanto-cli [--folder CARTELLA] auto [--url INDIRIZZO]
+       trevanto-cli [--folder CARTELLA] schedule on [--url INDIRIZZO] | off | status
        trevanto-cli [--folder CARTELLA] check [--repair] [--storico FILE]
        trevanto-cli --help | --version
 
@@ -75,6 +79,25 @@ Comandi:
               "%LOCALAPPDATA%\TREVANTO"): la volta dopo si chiede al server se
               è cambiato, e se non lo è si usa la copia salvata. Se lo
               scaricamento non riesce, nessun archivio viene modificato.
+  auto        l'aggiornamento automatico, come lo avvia la pianificazione:
+              una sola richiesta condizionata dello storico ufficiale del
+              Lotto (nessuna se il server ha chiesto di aspettare), poi
+              l'acquisizione delle estrazioni nuove come download. Dice, una
+              volta sola, le estrazioni aggiunte e quelle in ritardo (del Lotto
+              dal mezzogiorno dopo l'estrazione se lo storico non le ha ancora;
+              del SuperEnalotto, da copiare dalla pagina dei risultati), che
+              l'indirizzo potrebbe essere cambiato e due giorni di errori: una
+              riga ciascuna sullo standard output e un avviso sul desktop. Se
+              lo storico non è cambiato non tocca nulla e non scrive nulla.
+              Stato e registro (auto.log, le ultime 200 righe) in
+              "~/.local/state/trevanto" (su Windows "%LOCALAPPDATA%\TREVANTO").
+  schedule on | off | status
+              attiva, spegne o descrive l'aggiornamento automatico: martedì,
+              giovedì, venerdì e sabato alle 23:30 e ogni giorno alle 9:00 (ora
+              italiana, fino a mezz'ora dopo a caso; una esecuzione persa a
+              computer spento si recupera). Su Linux un timer di systemd
+              dell'utente (trevanto-auto.timer; senza systemd, all'accesso), su
+              Windows un'attività dell'Utilità di pianificazione.
   check       controlla gli archivi ("00", "10", "SE") e i file dei ritardi:
               record interi, date valide e in ordine, numeri da 1 a 90, nessun
               numero ripetuto, JOLLY non tra i sei. Un problema per riga.
@@ -91,7 +114,8 @@ Opzioni:
                      i ritardi. Prima salva una copia ("00.copia-AAAA-MM-GG").
   --storico FILE     (check) confronta l'archivio del Lotto con lo storico
                      ufficiale: date mancanti e estrazioni diverse.
-  --url INDIRIZZO    (download) scarica lo storico da un altro indirizzo (https://,
+  --url INDIRIZZO    (download, auto, schedule on) scarica lo storico da un altro
+                     indirizzo (https://,
                      o http:// se lo si scrive), ad esempio una copia su un
                      proprio server. Predefinito:
                      https://www.brightstarlottery.it/STORICO_ESTRAZIONI_LOTTO/storico.zip
@@ -125,7 +149,8 @@ struct Options {
   std::optional<DrawDate> date;          // for draws whose text gives no date
   bool repair = false;                   // check: mend what can be mended
   std::optional<std::string> storico;    // check: the official history to compare with
-  std::optional<std::string> url;        // download: another address for the history
+  std::optional<std::string> url;        // download, auto: another address for the history
+  std::string schedule_action;           // schedule: on, off or status
 };
 
 // A results text read from a file or standard input, handed over as the clipboard.
@@ -142,16 +167,20 @@ bool takes_file(const std::string& command) {
 std::optional<std::string> check_combination(const Options& options) {
   if (options.command.empty())
     return "manca il comando";
-  if (options.command != "update" && options.command != "delays" && options.command != "history" &&
-      options.command != "download" && options.command != "check" && !takes_text(options.command)) {
+  static const std::set<std::string> kCommands = {"update", "delays", "history", "download",
+                                                  "check",  "auto",   "schedule"};
+  if (!kCommands.count(options.command) && !takes_text(options.command))
     return "comando sconosciuto: " + options.command;
-  }
+  if (options.command == "schedule" && options.schedule_action != "on" &&
+      options.schedule_action != "off" && options.schedule_action != "status")
+    return "schedule vuole on, off o status";
   if (options.command == "history" && !options.text_file)
     return "history vuole il file dello storico ufficiale (testo o zip)";
   if (options.date && options.command == "lotto" && date_key(*options.date) < kEarliestDateKey)
     return "--date: il Lotto ha estrazioni solo dal 07/01/1939";
-  if (options.url && options.command != "download")
-    return "--url vale solo per download";
+  if (options.url && options.command != "download" && options.command != "auto" &&
+      !(options.command == "schedule" && options.schedule_action == "on"))
+    return "--url vale solo per download, auto e schedule on";
   if ((options.repair || options.storico) && options.command != "check")
     return "--repair e --storico valgono solo per check";
   if ((options.yes || options.date) && !takes_text(options.command)) {
@@ -222,6 +251,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Options& 
       options.command = arg;
     } else if (takes_file(options.command) && !options.text_file) {
       options.text_file = arg;
+    } else if (options.command == "schedule" && options.schedule_action.empty()) {
+      options.schedule_action = arg;
     } else {
       return "argomento in più: " + arg;
     }
@@ -324,7 +355,8 @@ int import_update_files(WindowState& state, ImportHost& host, TerminalHost& term
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
-            std::istream& input, std::ostream& out, std::ostream& err, bool out_is_terminal) {
+            std::istream& input, std::ostream& out, std::ostream& err, bool out_is_terminal,
+            std::optional<Moment> now) {
   Options options;
   if (const auto error = parse(args, options)) {
     err << "trevanto-cli: " << *error << "\nProvare 'trevanto-cli --help'.\n";
@@ -360,8 +392,19 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
     return run_history(state, host, terminal, working_folder / path_from_text(*options.text_file),
                        out);
   }
-  if (options.command == "download")
+  const AutoCommand automatic{
+      state.archive_folder, working_folder, options.url,
+      now.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))};
+  if (options.command == "download") {
+    if (const std::string wait = wait_asked_text(state.archive_folder, automatic.now);
+        !wait.empty())
+      terminal.show_message(wait, kTitle, MessageIcon::kExclamation);
     return run_download(state, host, terminal, options.url, out);
+  }
+  if (options.command == "auto")
+    return run_auto_command(automatic, out);
+  if (options.command == "schedule")
+    return run_schedule_command(options.schedule_action, automatic, terminal, out);
   if (options.command == "check") {
     std::optional<std::filesystem::path> storico;
     if (options.storico)

@@ -1,7 +1,5 @@
 #include "import/history_download.h"
 
-#include <cstdio>
-#include <random>
 #include <sstream>
 
 #include "archive/archive_error.h"
@@ -111,15 +109,6 @@ std::vector<HistoryDraw> history_of(std::string body, const std::string& address
   return read_official_history(official_history_text(std::move(body), named), named);
 }
 
-// A temporary name of this download's own: two downloads at once (the window and a
-// scheduled run) never share one.
-fs::path own_temporary(const fs::path& cache, const std::string& name) {
-  std::random_device random;
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
-  return cache / (name + suffix);
-}
-
 void keep_copy(const fs::path& cache, const std::string& body, const std::string& address,
                const DownloadValidators& validators) {
   std::error_code error;
@@ -160,7 +149,9 @@ FetchedHistory received(const HistoryDownload& download, const DownloadResult& a
   try {
     draws = history_of(answer.body, download.address);
   } catch (const std::exception& failure) {
-    return failed(describe_failure(failure), true);
+    FetchedHistory fetched = failed(describe_failure(failure), true);
+    fetched.web_page = looks_like_web_page(answer.body);
+    return fetched;
   }
   if (stop_asked(download))
     return ended(FetchedHistory::Outcome::kCancelled);
@@ -198,8 +189,12 @@ FetchedHistory fetch_official_history(const HistoryDownload& download) {
     DownloadResult answer = trevanto::download(request);
     if (answer.outcome == DownloadResult::Outcome::kCancelled || stop_asked(download))
       return ended(FetchedHistory::Outcome::kCancelled);
-    if (answer.outcome == DownloadResult::Outcome::kFailed)
-      return failed(answer.failure, true);
+    if (answer.outcome == DownloadResult::Outcome::kFailed) {
+      FetchedHistory fetched = failed(answer.failure, true);
+      fetched.status = answer.status;
+      fetched.retry_after = answer.retry_after;
+      return fetched;
+    }
     if (answer.outcome == DownloadResult::Outcome::kReceived)
       return received(download, answer);
     if (saved)

@@ -40,6 +40,9 @@ struct FetchedHistory {
   // kFailed by the server's side (no answer, an error, a body that is no history): an
   // address may have changed. A failure on this machine (the disk) is never one.
   bool from_the_server = false;
+  long status = 0;          // kFailed: the server's answer, when it gave one (404, 503…)
+  std::string retry_after;  // kFailed: its Retry-After header
+  bool web_page = false;    // kFailed: a web page answered where the history should be
 };
 
 // Downloads the official history and checks it whole; the archive folder is never

@@ -11,6 +11,7 @@
 #include "archive/archive_transaction.h"
 #include "archive/delay_files.h"
 #include "archive/durable_file.h"
+#include "archive/folder_lock.h"
 #include "archive/folder_session.h"
 #include "archive/stored_records.h"
 #include "import/folder_recovery.h"
@@ -113,6 +114,7 @@ HistoryReport import_draws(WindowState& state, ImportHost& host,
           report.conflicts.push_back(HistoryConflict{draw.date, found->second, record});
       } else if (merge.add(draw.key, record) != ArchiveMerge::Outcome::kAlreadyPresent) {
         ++report.inserted;
+        report.inserted_dates.push_back(draw.date);
       }
       host.progress.show_total_progress(
           progress_percent(static_cast<long long>(i + 1), static_cast<long long>(draws.size())));
@@ -130,6 +132,10 @@ HistoryReport import_draws(WindowState& state, ImportHost& host,
       finish_import_steps(held.session().folder());
     if (rebuild && !rebuilt)
       report.ended_on_error = true;
+  } catch (const FolderBusyError& busy) {
+    report.ended_on_error = true;
+    report.folder_busy = true;
+    show_archive_failure(host.messages, describe_failure(busy));
   } catch (const std::exception& failure) {
     report.ended_on_error = true;
     show_archive_failure(host.messages, describe_failure(failure));

@@ -21,9 +21,11 @@ struct HistoryConflict {
 
 struct HistoryReport {
   bool ended_on_error = false;  // the failure messages were shown
+  bool folder_busy = false;     // another import held the folder: nothing was done
   std::string archive_name;     // "00" or "10"
   std::int64_t inserted = 0;
   std::int64_t present = 0;
+  std::vector<DrawDate> inserted_dates;  // oldest first
   std::vector<HistoryConflict> conflicts;
 };
 

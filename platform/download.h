@@ -43,6 +43,8 @@ struct DownloadResult {
   std::string body;               // kReceived: the whole body
   DownloadValidators validators;  // kReceived: what the server said about it
   std::string failure;            // kFailed: why, in Italian, naming the server
+  long status = 0;                // the server's answer, when it gave one
+  std::string retry_after;        // its Retry-After header (seconds or an HTTP date)
 };
 
 // One GET of `request.url` with the system's own HTTP library (libcurl on Linux,

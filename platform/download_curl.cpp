@@ -68,9 +68,12 @@ bool header_is(std::string_view line, std::string_view name) {
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::string_view line(data, size * count);
-  if (line.rfind("HTTP/", 0) == 0)
+  if (line.rfind("HTTP/", 0) == 0) {
     transfer.result.validators = {};
-  else if (header_is(line, "etag"))
+    transfer.result.retry_after.clear();
+  } else if (header_is(line, "retry-after")) {
+    transfer.result.retry_after = header_value(line);
+  } else if (header_is(line, "etag"))
     transfer.result.validators.etag = header_value(line);
   else if (header_is(line, "last-modified"))
     transfer.result.validators.last_modified = header_value(line);
@@ -236,7 +239,7 @@ DownloadResult download(const DownloadRequest& request) {
   CURL* handle = transfer_handle.handle();
   const CURLcode code = curl.easy_perform(handle);
   if (transfer.cancelled) {
-    result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}};
+    result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}, 0, {}};
     return result;
   }
   if (code != CURLE_OK) {
@@ -253,6 +256,7 @@ DownloadResult download(const DownloadRequest& request) {
   }
   if (status < 200 || status >= 300) {
     result.failure = http_status_failure(request.url, status);
+    result.status = status;
     result.body.clear();
     return result;
   }

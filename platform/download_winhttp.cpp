@@ -180,7 +180,7 @@ bool read_body(HINTERNET http, const DownloadRequest& request, std::uint64_t tot
   std::string buffer(64 * 1024, '\0');
   for (;;) {
     if (request.progress && !request.progress(result.body.size(), total)) {
-      result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}};
+      result = DownloadResult{DownloadResult::Outcome::kCancelled, {}, {}, {}, 0, {}};
       return true;
     }
     // Asked first, so a read returns with what has come instead of waiting for a
@@ -227,6 +227,8 @@ DownloadResult answer_of(HINTERNET http, const DownloadRequest& request) {
   }
   if (status < 200 || status >= 300) {
     result.failure = http_status_failure(request.url, static_cast<long>(status));
+    result.status = static_cast<long>(status);
+    result.retry_after = narrow(header_text(http, WINHTTP_QUERY_RETRY_AFTER));
     return result;
   }
   const std::wstring length = header_text(http, WINHTTP_QUERY_CONTENT_LENGTH);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/terminal_host.h"
+#include "import/rome_time.h"
+
+namespace trevanto {
+
+// What the commands of the unattended runs need of the command line.
+struct AutoCommand {
+  std::filesystem::path archive_folder;
+  std::filesystem::path working_folder;  // where "storico.indirizzo" may name the address
+  std::optional<std::string> address;    // --url
+  Moment now;
+};
+
+// trevanto-cli auto: one unattended run (auto_run.h). Each notice goes to standard
+// output, one line each, and to the desktop when it has a notification service;
+// nothing is printed when there is nothing to say. Exit 0, 1 on a failure of this
+// machine.
+int run_auto_command(const AutoCommand& command, std::ostream& out);
+
+// trevanto-cli schedule on|off|status: the user's schedule of unattended runs.
+int run_schedule_command(const std::string& action, const AutoCommand& command,
+                         TerminalHost& terminal, std::ostream& out);
+
+// The address the history is downloaded from: --url, else the one kept in
+// "storico.indirizzo" of the working folder, else the operator's.
+std::string history_address(const std::optional<std::string>& url,
+                            const std::filesystem::path& working_folder);
+
+// What a download the user started says of a wait the server asked the unattended runs
+// for ("Il server ha chiesto di non scaricare lo storico prima di …"); empty when there
+// is none.
+std::string wait_asked_text(const std::filesystem::path& archive_folder, Moment now);
+
+}  // namespace trevanto

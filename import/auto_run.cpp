@@ -1,0 +1,221 @@
+#include "import/auto_run.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "archive/archive_error.h"
+#include "archive/archive_format.h"
+#include "archive/durable_file.h"
+#include "archive/record_format.h"
+#include "archive/stored_records.h"
+#include "import/closing_message.h"
+#include "import/history_import.h"
+#include "import/window_state.h"
+
+namespace trevanto {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What an import says in a run nobody watches: kept for the log.
+class LoggedHost : public MessageBoxes, public ProgressDisplay, public BusyPointer {
+ public:
+  void show_message(const std::string& text, const std::string&, MessageIcon) override {
+    std::string line = text;
+    for (char& c : line) {
+      if (c == '\r' || c == '\n')
+        c = ' ';
+    }
+    said.push_back(line);
+  }
+  void show_current_progress(int) override {}
+  void show_total_progress(int) override {}
+  void set_busy(bool) override {}
+  std::vector<std::string> said;
+};
+
+DrawCalendar calendar_of(const fs::path& file, int record_length) {
+  try {
+    std::vector<DateKey> keys;
+    for (const RecordView& record :
+         records_of(read_small_file(file, kLargestArchiveBytes), record_length)) {
+      if (record.key)
+        keys.push_back(*record.key);
+    }
+    return DrawCalendar(std::move(keys));
+  } catch (const std::exception&) {
+    return DrawCalendar();
+  }
+}
+
+bool is_file(const fs::path& file) {
+  std::error_code error;
+  return fs::is_regular_file(file, error);
+}
+
+// "Wed, 21 Oct 2015 07:28:00 GMT": the moment, or nothing.
+std::optional<Moment> http_date(const std::string& text) {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char weekday[4] = {};
+  char month[4] = {};
+  int day = 0;
+  int year = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d", weekday, &day, month, &year, &hour,
+                  &minute, &second) != 7)
+    return std::nullopt;
+  for (int m = 0; m < 12; ++m) {
+    if (std::string_view(month) == kMonths[m] && is_calendar_date(day, m + 1, year)) {
+      return Moment{std::chrono::sys_days{std::chrono::days{day_number({day, m + 1, year})}}} +
+             std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second);
+    }
+  }
+  return std::nullopt;
+}
+
+// The history stored in the folder's Lotto archive, under a hold that waits for nobody.
+HistoryReport import_quietly(const fs::path& folder, std::vector<HistoryDraw> draws,
+                             std::vector<std::string>& log) {
+  LoggedHost quiet;
+  ClosingMessageOnly finish(quiet, quiet);
+  ImportHost host{quiet, quiet, quiet, finish};
+  WindowState state;
+  state.archive_folder = folder;
+  state.lock_patience = std::chrono::milliseconds(0);
+  HistoryReport report;
+  try {
+    state.lists.point_at(folder);
+    report = import_history_draws(state, host, std::move(draws));
+  } catch (const std::exception& failure) {
+    report.ended_on_error = true;
+    quiet.said.push_back(describe_failure(failure));
+  }
+  for (const std::string& line : quiet.said)
+    log.push_back(line);
+  return report;
+}
+
+}  // namespace
+
+std::optional<Moment> retry_moment(const std::string& header, Moment now) {
+  if (!header.empty() && header.find_first_not_of("0123456789") == std::string::npos &&
+      header.size() <= 9)
+    return now + std::chrono::seconds(std::stol(header));
+  return http_date(header);
+}
+
+Answer answer_of(const FetchedHistory& fetched, Moment now, const std::string& address) {
+  Answer answer;
+  answer.address = address;
+  answer.reason = fetched.failure;
+  using Outcome = FetchedHistory::Outcome;
+  if (fetched.outcome == Outcome::kUnchanged) {
+    answer.kind = ServerAnswer::kNotModified;
+    return answer;
+  }
+  if (fetched.outcome != Outcome::kFailed) {
+    answer.kind = ServerAnswer::kNothingNew;
+    return answer;
+  }
+  const long status = fetched.status;
+  const auto retry = retry_moment(fetched.retry_after, now);
+  if ((status == 429 || status == 503) && retry) {
+    answer.kind = ServerAnswer::kWaitAsked;
+    answer.retry_at = retry;
+  } else if (status == 403) {
+    answer.kind = ServerAnswer::kForbidden;
+  } else if (status == 404 || status == 410 || fetched.web_page) {
+    answer.kind = ServerAnswer::kMoved;
+  } else if (fetched.from_the_server && (status == 0 || status >= 500)) {
+    answer.kind = ServerAnswer::kUnreachable;
+  } else {
+    answer.kind = ServerAnswer::kFailed;
+  }
+  return answer;
+}
+
+DrawCalendar lotto_calendar_of(const fs::path& folder) {
+  const bool eleven = is_file(folder / kLotto11ArchiveName);
+  const auto format = select_lotto_archive(eleven, is_file(folder / kLotto10ArchiveName));
+  if (!format)
+    return DrawCalendar();
+  return calendar_of(folder / format->name, format->record_length);
+}
+
+DrawCalendar super_enalotto_calendar_of(const fs::path& folder) {
+  const fs::path file = folder / kSuperEnalottoArchiveName;
+  return is_file(file) ? calendar_of(file, kSuperEnalottoRecordLength) : DrawCalendar();
+}
+
+AutoOutcome run_auto(const AutoRequest& request) {
+  AutoOutcome outcome;
+  std::vector<std::string> log;
+  const AutoState before = read_auto_state(request.state_folder, request.archive_folder, log);
+  const bool has_lotto = lotto_calendar_of(request.archive_folder).newest().has_value() ||
+                         is_file(request.archive_folder / kLotto11ArchiveName) ||
+                         is_file(request.archive_folder / kLotto10ArchiveName);
+  Answer answer;
+  std::vector<HistoryConflict> conflicts;
+  if (!has_lotto) {
+    log.push_back("nessun archivio del Lotto: lo storico non viene scaricato");
+    answer.kind = ServerAnswer::kNothingNew;
+  } else if (!may_ask(request.now, before)) {
+    answer.kind = ServerAnswer::kNotAsked;
+  } else {
+    HistoryDownload download;
+    download.address = request.address;
+    download.cache_folder = request.cache_folder;
+    FetchedHistory fetched = fetch_official_history(download);
+    answer = answer_of(fetched, request.now, request.address);
+    if (fetched.outcome == FetchedHistory::Outcome::kFetched) {
+      const HistoryReport report =
+          import_quietly(request.archive_folder, std::move(fetched.draws), log);
+      if (report.folder_busy) {
+        // Another import holds the folder: the next run does the job.
+        log.push_back("cartella occupata da un altro aggiornamento: nulla è stato fatto");
+        append_auto_log(request.state_folder, request.archive_folder, request.now, log);
+        return outcome;
+      }
+      if (report.ended_on_error) {
+        outcome.ended_on_error = true;
+        answer.kind = ServerAnswer::kFailed;
+        answer.reason = log.empty() ? "acquisizione non riuscita" : log.back();
+      } else if (!report.inserted_dates.empty()) {
+        answer.kind = ServerAnswer::kNewDraws;
+        answer.added = report.inserted_dates;
+      }
+      conflicts = report.conflicts;
+    }
+  }
+  AutoDecision decision =
+      decide(request.now, before, answer, lotto_calendar_of(request.archive_folder),
+             super_enalotto_calendar_of(request.archive_folder));
+  // Dates the history gives other numbers than the archive: said once, as long as they
+  // stay.
+  if (!conflicts.empty() && decision.state.said
+                                .insert("conflitto " + std::to_string(conflicts.size()) + " " +
+                                        std::to_string(date_key(conflicts[0].date)))
+                                .second) {
+    decision.notices.push_back("Lo storico ufficiale ha numeri diversi dall'archivio per " +
+                               std::to_string(conflicts.size()) + " date (la prima il " +
+                               display_date(conflicts[0].date) +
+                               "): l'archivio non è stato cambiato, verificare");
+    decision.log.push_back("avviso: " + decision.notices.back());
+  }
+  log.insert(log.end(), decision.log.begin(), decision.log.end());
+  outcome.notices.insert(outcome.notices.end(), decision.notices.begin(), decision.notices.end());
+  try {
+    if (!(decision.state == before))
+      write_auto_state(request.state_folder, request.archive_folder, decision.state);
+  } catch (const std::exception& failure) {
+    outcome.ended_on_error = true;
+    log.push_back(describe_failure(failure));
+  }
+  append_auto_log(request.state_folder, request.archive_folder, request.now, log);
+  return outcome;
+}
+
+}  // namespace trevanto
