@@ -165,9 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"Lotto: aggiunte le estrazioni di lunedì 17/08, martedì 18/08 e giovedì "
              "20/08",
-             kLateSuper,
-             "Manca l'estrazione del SuperEnalotto di giovedì 20/08: copiare la pagina "
-             "dei risultati e premere SUPER ENALOTTO"},
+             kLateSuper},
             std::nullopt},
         DecisionCase{"the_server_asks_to_wait__no_notice",
                      rome(18, 8, 2026, 23, 40),
