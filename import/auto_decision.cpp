@@ -19,7 +19,7 @@ constexpr int kOverdueDays = 10;
 constexpr hours kFailuresSaid{48};
 constexpr hours kForbiddenWait{24};
 // At most this many dates named in one notice of new draws.
-constexpr std::size_t kDatesNamed = 6;
+constexpr std::size_t kDatesNamed = 8;
 
 // Italy's public holidays that can fall on a draw day (Easter Monday never does).
 bool is_public_holiday(const DrawDate& day) {

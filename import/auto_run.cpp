@@ -1,5 +1,6 @@
 #include "import/auto_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -98,6 +99,11 @@ HistoryReport import_quietly(const fs::path& folder, std::vector<HistoryDraw> dr
   return report;
 }
 
+bool lacks_any(const DrawCalendar& archive, const std::vector<HistoryDraw>& draws) {
+  return std::any_of(draws.begin(), draws.end(),
+                     [&](const HistoryDraw& draw) { return !archive.holds(draw.date); });
+}
+
 }  // namespace
 
 std::optional<Moment> retry_moment(const std::string& header, Moment now) {
@@ -170,7 +176,12 @@ AutoOutcome run_auto(const AutoRequest& request) {
     download.cache_folder = request.cache_folder;
     FetchedHistory fetched = fetch_official_history(download);
     answer = answer_of(fetched, request.now, request.address);
-    if (fetched.outcome == FetchedHistory::Outcome::kFetched) {
+    // Unchanged on the server, but the saved copy has draws the archive lacks (a run
+    // that found the folder busy, an archive put back from a copy): they are stored.
+    // Otherwise a 304 touches nothing.
+    const bool copy_has_more = fetched.outcome == FetchedHistory::Outcome::kUnchanged &&
+                               lacks_any(lotto_calendar_of(request.archive_folder), fetched.draws);
+    if (fetched.outcome == FetchedHistory::Outcome::kFetched || copy_has_more) {
       const HistoryReport report =
           import_quietly(request.archive_folder, std::move(fetched.draws), log);
       if (report.folder_busy) {
