@@ -1,10 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 #include "import/draw_confirmation.h"
+#include "import/rome_time.h"
 #include "platform/clipboard.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
 #include "platform/process_control.h"
+#include "platform/schedule.h"
 
 namespace trevanto {
 
@@ -18,6 +23,12 @@ struct AppServices {
   // Confirms the draws of a copied text whose dates the text does not settle; none: only
   // draws the text states are stored.
   DrawConfirmation* confirmation = nullptr;
+  // The user's schedule of unattended runs; none: the window does not offer it.
+  Schedule* schedule = nullptr;
+  // The clock, for the draws that are overdue.
+  std::function<Moment()> now = [] {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  };
 };
 
 }  // namespace trevanto

@@ -88,7 +88,8 @@ void ArchiveTools::import_official_history(ImportHost& host, const std::filesyst
 }
 
 void ArchiveTools::import_downloaded_history(ImportHost& host, FetchedHistory fetched,
-                                             bool default_address) {
+                                             bool default_address, const std::string& note) {
+  const std::string closing = note.empty() ? "" : "\r\n\r\n" + note + ".";
   using Outcome = FetchedHistory::Outcome;
   if (fetched.outcome == Outcome::kCancelled) {
     messages_.show_message(std::string("Scaricamento annullato. ") + kNothingChangedText, kTitle,
@@ -100,20 +101,24 @@ void ArchiveTools::import_downloaded_history(ImportHost& host, FetchedHistory fe
         download_failure_text(fetched, default_address,
                               "indicarne un altro con \"Indirizzo dello storico…\" nel menu del "
                               "tasto destro",
-                              "\r\n\r\n"),
+                              "\r\n\r\n") +
+            closing,
         kErrorTitle, MessageIcon::kExclamation);
     return;
   }
   const bool unchanged = fetched.outcome == Outcome::kUnchanged;
   const HistoryReport report = import_history_draws(state_, host, std::move(fetched.draws));
   if (!report.ended_on_error) {
-    show_history_report(report, unchanged ? "Lo storico ufficiale non è cambiato dall'ultimo "
-                                            "scaricamento: acquisita la copia salvata."
-                                          : "Storico ufficiale scaricato e acquisito.");
+    show_history_report(report,
+                        unchanged ? "Lo storico ufficiale non è cambiato dall'ultimo "
+                                    "scaricamento: acquisita la copia salvata."
+                                  : "Storico ufficiale scaricato e acquisito.",
+                        closing);
   }
 }
 
-void ArchiveTools::show_history_report(const HistoryReport& report, const std::string& heading) {
+void ArchiveTools::show_history_report(const HistoryReport& report, const std::string& heading,
+                                       const std::string& note) {
   std::string text = heading + "\r\n\r\n" + report.archive_name + ": " +
                      std::to_string(report.inserted) + " inserite, " +
                      std::to_string(report.present) + " già presenti";
@@ -128,7 +133,7 @@ void ArchiveTools::show_history_report(const HistoryReport& report, const std::s
     }
   }
   messages_.show_message(
-      text, kTitle,
+      text + note, kTitle,
       report.conflicts.empty() ? MessageIcon::kInformation : MessageIcon::kExclamation);
 }
 

@@ -25,7 +25,9 @@ class ArchiveTools {
   void import_official_history(ImportHost& host, const std::filesystem::path& file);
   // What a download brought: the draws merged as from a file, or why nothing was.
   // `default_address`: the failure message then says the address may have changed.
-  void import_downloaded_history(ImportHost& host, FetchedHistory fetched, bool default_address);
+  // `note`, when there is one, closes the message.
+  void import_downloaded_history(ImportHost& host, FetchedHistory fetched, bool default_address,
+                                 const std::string& note = {});
   // At start: when an archive is plainly damaged, says so and offers the repair.
   void offer_repair_if_damaged();
 
@@ -33,7 +35,8 @@ class ArchiveTools {
   // Repairs what can be repaired and shows what the check then finds.
   void repair_and_report();
   // The closing message of a history import: `heading`, the counts, the conflicts.
-  void show_history_report(const HistoryReport& report, const std::string& heading);
+  void show_history_report(const HistoryReport& report, const std::string& heading,
+                           const std::string& note = {});
 
   WindowState& state_;
   MessageBoxes& messages_;

@@ -25,14 +25,16 @@
 #include "archive/delay_files.h"
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
+#include "import/auto_run.h"
+#include "import/auto_schedule.h"
 #include "import/clipboard_import.h"
 #include "import/delay_rebuild.h"
 #include "import/dropped_file.h"
 #include "import/folder_recovery.h"
 #include "import/history_import.h"
 #include "import/update_import.h"
-#include "platform/user_folders.h"
 #include "platform/settings_files.h"
+#include "platform/user_folders.h"
 
 namespace trevanto {
 namespace {
@@ -82,6 +84,8 @@ FORM100::FORM100(AppServices services, std::filesystem::path working_folder, QWi
   finish_ = std::make_unique<AfterUpdateActions>(*options_, working_folder_, services_.messages,
                                                  *progress_, pointer_, services_.processes);
   tools_ = std::make_unique<ArchiveTools>(state_, services_.messages, services_.folders);
+  auto_update_ = new AutoUpdateItems(
+      services_, state_, [this] { return history_address(std::nullopt, working_folder_); }, this);
   setAcceptDrops(true);
 }
 
@@ -112,8 +116,7 @@ void FORM100::Form_Load() {
     } else {
       show_archive_failure(services_.messages, describe_failure(failure));
     }
-    enable_acquisition_buttons();
-    pointer_.set_busy(false);
+    finish_loading();
     return;
   }
 
@@ -153,9 +156,18 @@ void FORM100::Form_Load() {
   tools_->offer_repair_if_damaged();
   if (boxes.autoacq->isChecked())
     Timer1_->start();
+  finish_loading();
+}
 
+void FORM100::finish_loading() {
   enable_acquisition_buttons();
+  auto_update_->renew_if_moved();
+  show_overdue_draws();
   pointer_.set_busy(false);
+}
+
+void FORM100::show_overdue_draws() {
+  overdue_->show_for(state_.archive_folder, services_.now());
 }
 
 bool FORM100::show_archive_folder(const std::filesystem::path& folder) {
@@ -194,16 +206,19 @@ ImportHost FORM100::import_host() {
 void FORM100::acq_Click() {
   ImportHost host = import_host();
   trevanto::acq_Click(state_, host);
+  show_overdue_draws();
 }
 
 void FORM100::acqtel_Click() {
   ImportHost host = import_host();
   trevanto::acqtel_Click(state_, host, services_.clipboard);
+  show_overdue_draws();
 }
 
 void FORM100::CLIPSUPER_Click() {
   ImportHost host = import_host();
   trevanto::CLIPSUPER_Click(state_, host, services_.clipboard);
+  show_overdue_draws();
 }
 
 void FORM100::CMD_DIRELAB_Click() {
@@ -221,6 +236,7 @@ void FORM100::CMD_DIRELAB_Click() {
   }
   state_.folder_setting = chosen;
   enable_acquisition_buttons();
+  show_overdue_draws();
 }
 
 void FORM100::Timer1_Timer() {
@@ -252,11 +268,13 @@ void FORM100::Form_Unload() {
 void FORM100::verify_archives() {
   tools_->verify_archives();
   enable_acquisition_buttons();
+  show_overdue_draws();
 }
 
 void FORM100::import_official_history() {
   ImportHost host = import_host();
   tools_->import_official_history(host);
+  show_overdue_draws();
 }
 
 void FORM100::download_official_history() {
@@ -281,13 +299,20 @@ void FORM100::download_official_history() {
   if (address)
     download.address = *address;
   download.cache_folder = user_cache_folder();
+  // The user asked for it: a wait the server asked of the unattended runs is only said.
+  std::string note = wait_asked_text(user_state_folder(), state_.archive_folder, services_.now());
+  if (!note.empty())
+    note[0] = 'I';
   ImportHost host = import_host();
   FetchedHistory fetched = fetch_with_progress(this, *progress_, std::move(download));
-  tools_->import_downloaded_history(host, std::move(fetched), !address);
+  tools_->import_downloaded_history(host, std::move(fetched), !address, note);
+  show_overdue_draws();
 }
 
 void FORM100::choose_history_address() {
-  ask_history_address(this, services_.messages, working_folder_ / kHistoryAddressFileName);
+  if (const auto address =
+          ask_history_address(this, services_.messages, working_folder_ / kHistoryAddressFileName))
+    auto_update_->use_address(*address);
 }
 
 void FORM100::open_dropped_file(const std::filesystem::path& file) {
@@ -313,6 +338,7 @@ void FORM100::open_dropped_file(const std::filesystem::path& file) {
   } catch (const std::exception& failure) {
     show_archive_failure(services_.messages, describe_failure(failure));
   }
+  show_overdue_draws();
 }
 
 void FORM100::contextMenuEvent(QContextMenuEvent* event) {
@@ -324,6 +350,7 @@ void FORM100::contextMenuEvent(QContextMenuEvent* event) {
                  &FORM100::download_official_history);
   menu.addAction(QStringLiteral("Indirizzo dello storico…"), this,
                  &FORM100::choose_history_address);
+  auto_update_->add_to(menu);
   menu.exec(event->globalPos());
 }
 

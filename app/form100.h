@@ -12,7 +12,9 @@
 #include "app/after_update_actions.h"
 #include "app/app_services.h"
 #include "app/archive_tools.h"
+#include "app/auto_update_items.h"
 #include "app/option_boxes.h"
+#include "app/overdue_note.h"
 #include "app/progress_box.h"
 #include "import/window_state.h"
 #include "platform/qt/qt_busy_pointer.h"
@@ -76,8 +78,11 @@ class FORM100 : public QWidget {
   // Shows the folder and points the hidden lists at it; false (and nothing changed)
   // when the folder cannot be read.
   bool show_archive_folder(const std::filesystem::path& folder);
-  // Takes back an import that was interrupted in the archive folder, and rebuilds the
   void enable_acquisition_buttons();
+  // The end of loading, whether or not the settings could be read.
+  void finish_loading();
+  // After an import or a repair: the overdue draws may have come.
+  void show_overdue_draws();
   // No settings at all in the working folder: the program was never used here.
   bool first_start() const;
   void Form_Unload();
@@ -102,6 +107,8 @@ class FORM100 : public QWidget {
   QWidget* help_panel_ = nullptr;
   QDialog* help_ = nullptr;
   std::unique_ptr<AfterUpdateActions> finish_;
+  AutoUpdateItems* auto_update_ = nullptr;
+  OverdueNote* overdue_ = nullptr;
 };
 
 }  // namespace trevanto

@@ -107,6 +107,7 @@ void FORM100::create_panels(QWidget* panel) {
                              QStringLiteral("Guida e assistenza: trevanto.chm"));
   for (QLabel* large : {author, contact})
     large->setFont(window_font(16));
+  overdue_ = new OverdueNote(author, services_.messages);
   // The guide is inside the program: a click on its panel, or F1, opens it.
   contact->setCursor(Qt::PointingHandCursor);
   contact->setToolTip(QStringLiteral("Apre la guida (F1)"));

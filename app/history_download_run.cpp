@@ -114,8 +114,8 @@ FetchedHistory fetch_with_progress(QWidget* parent, ProgressDisplay& bars,
   return std::move(shared->result);
 }
 
-void ask_history_address(QWidget* parent, MessageBoxes& messages,
-                         const std::filesystem::path& setting_file) {
+std::optional<std::string> ask_history_address(QWidget* parent, MessageBoxes& messages,
+                                               const std::filesystem::path& setting_file) {
   std::string current = kOfficialHistoryAddress;
   try {
     current = read_history_address(setting_file).value_or(current);
@@ -130,20 +130,26 @@ void ask_history_address(QWidget* parent, MessageBoxes& messages,
                             QLineEdit::Normal, QString::fromStdString(current), &accepted)
           .trimmed();
   if (!accepted)
-    return;
-  const std::string address = typed.toStdString();
+    return std::nullopt;
+  std::string address = typed.toStdString();
   if (!address.empty() && !is_download_address(address)) {
     messages.show_message(unusable_address(address) + ".", kTitle, MessageIcon::kExclamation);
-    return;
+    return std::nullopt;
   }
+  if (address.empty())
+    address = kOfficialHistoryAddress;
   try {
-    if (address.empty() || address == kOfficialHistoryAddress)
+    if (address == kOfficialHistoryAddress)
       remove_file(setting_file);
     else
       write_settings_file(setting_file, address + "\r\n");
   } catch (const std::exception& failure) {
     show_archive_failure(messages, describe_failure(failure));
+    return std::nullopt;
   }
+  if (address == current)
+    return std::nullopt;
+  return address;
 }
 
 }  // namespace trevanto

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "import/history_download.h"
 #include "platform/message_boxes.h"
@@ -19,7 +21,8 @@ FetchedHistory fetch_with_progress(QWidget* parent, ProgressDisplay& bars,
 // The menu's "Indirizzo dello storico…": asks for another address to download the
 // history from and keeps it in `setting_file`, which goes when the answer is empty or
 // the operator's own address. An address that is not http(s) is refused, saying why.
-void ask_history_address(QWidget* parent, MessageBoxes& messages,
-                         const std::filesystem::path& setting_file);
+// The address now kept (the operator's when none), or nothing when it did not change.
+std::optional<std::string> ask_history_address(QWidget* parent, MessageBoxes& messages,
+                                               const std::filesystem::path& setting_file);
 
 }  // namespace trevanto

@@ -15,6 +15,7 @@
 #include "app/app_font.h"
 #include "app/form100.h"
 #include "app/recognised_draws_dialog.h"
+#include "app/unattended_run.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_folder_browser.h"
 #include "platform/qt/qt_message_boxes.h"
@@ -69,6 +70,8 @@ QString qt_translations_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (trevanto::asks_for_unattended_run(argc, argv))
+    return trevanto::run_unattended(argc, argv);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TREVANTO ESTRAZIONI"));
   QApplication::setApplicationVersion(QStringLiteral(TREVANTO_VERSION));
@@ -93,8 +96,10 @@ int main(int argc, char** argv) {
     trevanto::QtClipboard clipboard;
     trevanto::QtProcessControl processes;
     trevanto::QtDrawConfirmation confirmation(messages);
-    trevanto::FORM100 window({messages, folders, clipboard, processes, &confirmation},
-                             working_folder(application.arguments()));
+    const auto schedule = trevanto::user_schedule();
+    trevanto::FORM100 window(
+        {messages, folders, clipboard, processes, &confirmation, schedule.get()},
+        working_folder(application.arguments()));
     confirmation.set_owner(&window);
     messages.set_owner(&window);
     folders.set_owner(&window);

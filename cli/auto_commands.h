@@ -28,14 +28,4 @@ int run_auto_command(const AutoCommand& command, std::ostream& out);
 int run_schedule_command(const std::string& action, const AutoCommand& command,
                          TerminalHost& terminal, std::ostream& out);
 
-// The address the history is downloaded from: --url, else the one kept in
-// "storico.indirizzo" of the working folder, else the operator's.
-std::string history_address(const std::optional<std::string>& url,
-                            const std::filesystem::path& working_folder);
-
-// What a download the user started says of a wait the server asked the unattended runs
-// for ("Il server ha chiesto di non scaricare lo storico prima di …"); empty when there
-// is none.
-std::string wait_asked_text(const std::filesystem::path& archive_folder, Moment now);
-
 }  // namespace trevanto

@@ -14,6 +14,7 @@
 #include "cli/auto_commands.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
+#include "import/auto_run.h"
 #include "import/clipboard_import.h"
 #include "import/closing_message.h"
 #include "import/delay_rebuild.h"
@@ -22,6 +23,7 @@
 #include "import/history_import.h"
 #include "import/update_import.h"
 #include "platform/settings_files.h"
+#include "platform/user_folders.h"
 
 namespace trevanto {
 namespace {
@@ -396,7 +398,8 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
       state.archive_folder, working_folder, options.url,
       now.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))};
   if (options.command == "download") {
-    if (const std::string wait = wait_asked_text(state.archive_folder, automatic.now);
+    if (const std::string wait =
+            wait_asked_text(user_state_folder(), state.archive_folder, automatic.now);
         !wait.empty())
       terminal.show_message(wait, kTitle, MessageIcon::kExclamation);
     return run_download(state, host, terminal, options.url, out);

@@ -15,6 +15,9 @@ constexpr int kRememberedDays = 60;
 // Only recent draws are overdue: an archive left behind for months is not told draw by
 // draw (the download fills the Lotto's in one go).
 constexpr int kOverdueDays = 10;
+// An archive whose newest draw is older than this is not followed draw by draw at all:
+// its user has left it behind, and the draw days it shows may be another era's.
+constexpr int kFollowedArchiveDays = 31;
 // Failures said once they last this long.
 constexpr hours kFailuresSaid{48};
 constexpr hours kForbiddenWait{24};
@@ -111,6 +114,10 @@ void weigh_answer(AutoDecision& decision, Moment now, const Answer& answer) {
                              rome_time_text(*state.not_before));
       state.last_outcome = "in attesa fino a " + rome_time_text(*state.not_before);
       return;
+    case ServerAnswer::kNoArchive:
+      state.last_outcome = "nessun archivio del Lotto nella cartella: nulla da scaricare";
+      decision.log.push_back(state.last_outcome);
+      return;
     case ServerAnswer::kNotModified:
     case ServerAnswer::kNothingNew:
       succeeded(state);
@@ -157,6 +164,8 @@ std::vector<DrawDate> overdue_draws(const DrawCalendar& archive, Moment now) {
   if (!newest || !archive.knows_draw_days())
     return overdue;
   const int today = day_number(rome_day(now));
+  if (day_number(*newest) < today - kFollowedArchiveDays)
+    return overdue;
   for (int day = std::max(day_number(*newest) + 1, today - kOverdueDays); day < today; ++day) {
     const DrawDate date = date_of_day(day);
     // A draw day that is a public holiday has its draw moved, often to the Monday
@@ -167,6 +176,30 @@ std::vector<DrawDate> overdue_draws(const DrawCalendar& archive, Moment now) {
       overdue.push_back(date);
   }
   return overdue;
+}
+
+std::vector<std::string> overdue_reminders(const DrawCalendar& lotto,
+                                           const DrawCalendar& super_enalotto, Moment now) {
+  std::vector<std::string> reminders;
+  auto remind = [&](const DrawCalendar& archive, const char* game, const char* what_to_do) {
+    const std::vector<DrawDate> days = overdue_draws(archive, now);
+    if (days.empty())
+      return;
+    std::string text = days.size() == 1 ? "Manca l'estrazione del " : "Mancano le estrazioni del ";
+    text += game + std::string(" di ");
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      if (i > 0)
+        text += i + 1 == days.size() ? " e " : ", ";
+      text += draw_day_text(days[i]);
+    }
+    reminders.push_back(text + ": " + what_to_do);
+  };
+  remind(lotto, "Lotto",
+         "scaricare lo storico ufficiale (tasto destro sulla finestra) o copiare la pagina dei "
+         "risultati e premere LOTTO");
+  remind(super_enalotto, "SuperEnalotto",
+         "copiare la pagina dei risultati e premere SUPER ENALOTTO");
+  return reminders;
 }
 
 AutoDecision decide(Moment now, const AutoState& before, const Answer& answer,

@@ -13,6 +13,7 @@ namespace trevanto {
 // How the server answered an unattended run's one request for the official history.
 enum class ServerAnswer {
   kNotAsked,     // no request: the server asked to wait until later
+  kNoArchive,    // no request: the folder has no Lotto archive to fill
   kNotModified,  // 304: the history did not change since the saved copy
   kNewDraws,     // the history, with draws the archive lacked (now stored)
   kNothingNew,   // the history, with nothing new
@@ -45,8 +46,15 @@ bool may_ask(Moment now, const AutoState& state);
 // The draws of a game missing from its archive that are overdue: the draw days the
 // archive's own draws show, after its newest draw and in the last days, from 12:00
 // (Rome) of the day after each. A draw day that is a public holiday is not waited for:
-// its draw moves to another day.
+// its draw moves to another day. An archive whose newest draw is more than a month old
+// has nothing overdue: it is left behind, not late.
 std::vector<DrawDate> overdue_draws(const DrawCalendar& archive, Moment now);
+
+// What the window says at start of the draws overdue for its folder, one line per game
+// with what to do ("Manca l'estrazione del SuperEnalotto di martedì 18/08: copiare…");
+// none when nothing is overdue.
+std::vector<std::string> overdue_reminders(const DrawCalendar& lotto,
+                                           const DrawCalendar& super_enalotto, Moment now);
 
 // The whole decision, a pure function of the clock, what each game's archive holds
 // (the Lotto one after this run's import; an empty calendar for a game whose archive

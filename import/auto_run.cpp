@@ -166,8 +166,7 @@ AutoOutcome run_auto(const AutoRequest& request) {
   Answer answer;
   std::vector<HistoryConflict> conflicts;
   if (!has_lotto) {
-    log.push_back("nessun archivio del Lotto: lo storico non viene scaricato");
-    answer.kind = ServerAnswer::kNothingNew;
+    answer.kind = ServerAnswer::kNoArchive;
   } else if (!may_ask(request.now, before)) {
     answer.kind = ServerAnswer::kNotAsked;
   } else {
@@ -227,6 +226,36 @@ AutoOutcome run_auto(const AutoRequest& request) {
   }
   append_auto_log(request.state_folder, request.archive_folder, request.now, log);
   return outcome;
+}
+
+void give_auto_notices(const AutoRequest& request, const AutoOutcome& outcome,
+                       DesktopNotices& desktop, std::ostream* out) {
+  if (outcome.notices.empty())
+    return;
+  std::string text;
+  for (const std::string& notice : outcome.notices) {
+    if (out)
+      *out << notice << '\n';
+    text += (text.empty() ? "" : "\n") + notice;
+  }
+  if (out)
+    out->flush();
+  if (!desktop.show("TREVANTO ESTRAZIONI 32", text)) {
+    append_auto_log(request.state_folder, request.archive_folder, request.now,
+                    {"nessuno mostra gli avvisi sul desktop: avvisi solo nel registro"});
+  }
+}
+
+std::string wait_asked_text(const fs::path& state_folder, const fs::path& archive_folder,
+                            Moment now) {
+  std::vector<std::string> unused;
+  const AutoState state = read_auto_state(state_folder, archive_folder, unused);
+  if (!state.not_before || *state.not_before <= now)
+    return {};
+  return "il server ha chiesto agli aggiornamenti automatici di non scaricare lo storico prima "
+         "di " +
+         rome_time_text(*state.not_before) +
+         ": questo scaricamento, chiesto da voi, si fa lo stesso";
 }
 
 }  // namespace trevanto

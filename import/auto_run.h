@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "import/auto_decision.h"
 #include "import/history_download.h"
+#include "platform/desktop_notices.h"
 
 namespace trevanto {
 
@@ -31,6 +33,18 @@ struct AutoOutcome {
 // ends the run quietly (logged), for the next one to do. Everything is logged; nothing
 // is shown here: the caller gives the notices.
 AutoOutcome run_auto(const AutoRequest& request);
+
+// Gives a run's notices: each on a line of `out` (when given), for cron to mail, and
+// all of them as one notice on the desktop. A desktop with no one to show it is
+// written in the log.
+void give_auto_notices(const AutoRequest& request, const AutoOutcome& outcome,
+                       DesktopNotices& desktop, std::ostream* out);
+
+// What a download the user started says of a wait the server asked the unattended runs
+// for ("il server ha chiesto … di non scaricare lo storico prima di …"); empty when
+// there is none.
+std::string wait_asked_text(const std::filesystem::path& state_folder,
+                            const std::filesystem::path& archive_folder, Moment now);
 
 // The moment a Retry-After header names: seconds from `now`, or an HTTP date.
 std::optional<Moment> retry_moment(const std::string& header, Moment now);

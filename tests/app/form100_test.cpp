@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QSignalSpy>
@@ -13,7 +14,9 @@
 #include <map>
 #include <set>
 
+#include "acquire/draw_calendar.h"
 #include "app/after_update_actions.h"
+#include "app/auto_update_items.h"
 #include "app/recognised_draws_dialog.h"
 #include "app/twips.h"
 #include "archive/delay_files.h"
@@ -136,6 +139,8 @@ class Form100Test : public QObject {
     FakeClipboard clipboard;
     FakeProcessControl processes;
     std::unique_ptr<FORM100> window;
+    std::optional<Moment> now;  // the window's clock, when the test sets it
+    Schedule* schedule = nullptr;
 
     Setup() {
       archives = working / "archivi";
@@ -156,8 +161,10 @@ class Form100Test : public QObject {
       }
     }
     FORM100& load() {
-      window = std::make_unique<FORM100>(AppServices{messages, folders, clipboard, processes},
-                                         working.path());
+      AppServices services{messages, folders, clipboard, processes, nullptr, schedule};
+      if (now)
+        services.now = [moment = *now] { return moment; };
+      window = std::make_unique<FORM100>(services, working.path());
       window->Form_Load();
       return *window;
     }
@@ -1193,6 +1200,111 @@ class Form100Test : public QObject {
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
     QCOMPARE(total.count(), 2);  // 100% for the one file, then the reset
     QCOMPARE(std::filesystem::file_size(setup.archives / "SE"), std::uintmax_t{2 * 25});
+  }
+
+  // Two months of draws on the usual days, up to Thursday 13 August 2026; Friday's is
+  // overdue from Saturday noon (Rome).
+  void an_overdue_draw_is_said_without_a_box_and_goes_with_its_import() {
+    Setup setup;
+    std::string lotto;
+    std::string super_enalotto;
+    for (int day = day_number({16, 6, 2026}); day <= day_number({13, 8, 2026}); ++day) {
+      const DrawDate date = date_of_day(day);
+      const unsigned weekday = weekday_of(date);
+      if (weekday == 2 || weekday == 4 || weekday == 5 || weekday == 6) {
+        lotto += test::lotto_record(date, test::sample_wheels(day), 11);
+        super_enalotto += test::super_enalotto_record(date, test::sample_super_enalotto(day));
+      }
+    }
+    test::write_file(setup.archives / "00", lotto);
+    test::write_file(setup.archives / "SE", super_enalotto);
+    setup.working.write("cau", "False\r\nFalse\r\nTrue\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    setup.now = rome_moment({15, 8, 2026}, 11, 59);
+    setup.load();
+    auto* panel = setup.control<QLabel>("Panel3D3");
+    QCOMPARE(panel->text(), QString("© 2026 TREVANTO Software"));
+
+    setup.now = rome_moment({15, 8, 2026}, 12, 0);
+    setup.load();
+    panel = setup.control<QLabel>("Panel3D3");
+    QCOMPARE(panel->text(),
+             QString("Lotto: manca venerdì 14/08 – scaricare lo storico (tasto destro) o premere "
+                     "LOTTO\nSuperEnalotto: manca venerdì 14/08 – copiare i risultati e premere "
+                     "SUPER ENALOTTO"));
+    // No box at start: the automatic import is not held up.
+    QVERIFY(setup.messages.shown.empty());
+    QVERIFY(setup.control<QTimer>("Timer1")->isActive());
+    setup.control<QTimer>("Timer1")->stop();
+    // A click gives the whole of it.
+    QTest::mouseClick(panel, Qt::LeftButton);
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QVERIFY(setup.messages.shown[0].text.starts_with(
+        "Manca l'estrazione del Lotto di venerdì 14/08: scaricare lo storico ufficiale"));
+
+    // Friday's draws come with an update file: the panel shows its caption again.
+    test::write_file(setup.archives / "a.qze",
+                     test::update_record({14, 8, 2026}, test::sample_wheels(1), {14, 8, 2026},
+                                         test::sample_super_enalotto(1)));
+    QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
+    QCOMPARE(panel->text(), QString("© 2026 TREVANTO Software"));
+    QVERIFY(panel->toolTip().isEmpty());
+  }
+
+  // The right-click item switches the schedule on for the window's folder and shows
+  // what it does; unticked, it switches it off.
+  void the_schedule_item_switches_the_runs_on_and_off() {
+    class RecordingSchedule : public Schedule {
+     public:
+      void turn_on(const ScheduledRun& run) override {
+        runs.push_back(run);
+        on = true;
+      }
+      void turn_off() override { on = false; }
+      ScheduleStatus status() override {
+        return {on, "prova", on ? "sabato 22/08 alle 23:41" : "", ""};
+      }
+      std::vector<ScheduledRun> runs;
+      bool on = false;
+    } schedule;
+    Setup setup;
+    setup.write_archives("00");
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    setup.schedule = &schedule;
+    FORM100& window = setup.load();
+    auto item_in = [&](QMenu& menu) {
+      menu.clear();
+      window.findChild<AutoUpdateItems*>()->add_to(menu);
+      return menu.findChild<QAction*>("aggiorna_da_solo");
+    };
+    QMenu menu;
+    QAction* item = item_in(menu);
+    QVERIFY(item && item->isCheckable() && !item->isChecked());
+
+    item->setChecked(true);
+    QCOMPARE(schedule.runs.size(), std::size_t{1});
+    QVERIFY(std::find(schedule.runs[0].arguments.begin(), schedule.runs[0].arguments.end(),
+                      path_text(setup.archives)) != schedule.runs[0].arguments.end());
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+    QVERIFY(setup.messages.shown[0].text.starts_with("Aggiornamento automatico attivo"));
+
+    item = item_in(menu);
+    QVERIFY(item->isChecked());
+    QStringList lines;
+    for (QAction* action : menu.actions()) {
+      if (!action->isEnabled())
+        lines << action->text().trimmed();
+    }
+    QVERIFY2(lines.contains("Prossima esecuzione: sabato 22/08 alle 23:41"),
+             qPrintable(lines.join('|')));
+    QVERIFY(lines.contains(QString::fromStdString("Cartella degli archivi: " +
+                                                  path_text(setup.archives))));
+
+    item->setChecked(false);
+    QVERIFY(!schedule.on);
+    QVERIFY(!item_in(menu)->isChecked());
+    QCOMPARE(setup.messages.shown.size(), std::size_t{1});
   }
 };
 

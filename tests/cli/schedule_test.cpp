@@ -78,6 +78,7 @@ TEST_F(Schedule, OnWritesATimerSystemdAcceptsAndOffLeavesNothing) {
       << status.out;
   EXPECT_NE(status.out.find("Prossima esecuzione: Tue 2026-08-18 23:41:07 CEST"),
             std::string::npos);
+  EXPECT_NE(status.out.find("Cartella degli archivi: " + archives.string()), std::string::npos);
   EXPECT_NE(status.out.find("Registro: " + (user / "state" / "trevanto" / "auto.log").string()),
             std::string::npos);
 
@@ -90,6 +91,7 @@ TEST_F(Schedule, OnWritesATimerSystemdAcceptsAndOffLeavesNothing) {
   EXPECT_NE(
       test::read_file(user / "systemctl.log").find("--user disable --now trevanto-auto.timer"),
       std::string::npos);
+  EXPECT_FALSE(fs::exists(user / "state" / "trevanto" / "pianificazione"));
   EXPECT_NE(schedule("status").out.find("spento"), std::string::npos);
 }
 

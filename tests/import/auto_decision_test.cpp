@@ -210,6 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {},
                      std::nullopt},
+        // Archives left behind for years: their weekdays are not today's, and the
+        // download, not a notice per draw, is what they need.
+        DecisionCase{"archives_years_behind__no_draw_said_late",
+                     rome(19, 8, 2026, 12, 0),
+                     19400101,
+                     20100101,
+                     answered(ServerAnswer::kUnreachable),
+                     {},
+                     {},
+                     std::nullopt},
         DecisionCase{"two_days_of_failures__said_once",
                      rome(20, 8, 2026, 23, 40),
                      20260821,
