@@ -1298,8 +1298,8 @@ class Form100Test : public QObject {
     }
     QVERIFY2(lines.contains("Prossima esecuzione: sabato 22/08 alle 23:41"),
              qPrintable(lines.join('|')));
-    QVERIFY(lines.contains(QString::fromStdString("Cartella degli archivi: " +
-                                                  path_text(setup.archives))));
+    QVERIFY(lines.contains(
+        QString::fromStdString("Cartella degli archivi: " + path_text(setup.archives))));
 
     item->setChecked(false);
     QVERIFY(!schedule.on);
