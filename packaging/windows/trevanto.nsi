@@ -2,21 +2,31 @@
 ;   makensis -DVERSION=1.0.0 -DSOURCE=<folder with the two .exe> -DOUTFILE=<setup.exe> trevanto.nsi
 ; It installs trevanto.exe and trevanto-cli.exe under Program Files\TREVANTO, a
 ; Start-menu entry, an optional desktop shortcut and an uninstaller registered among
-; Windows' programs. The uninstaller removes what was installed and nothing else: the
-; settings in %APPDATA%\TREVANTO and the user's archives stay.
+; Windows' programs. The uninstaller removes what was installed and the user's
+; schedule of automatic updates; the user's archives always stay, and the settings
+; (%APPDATA%\TREVANTO) and the saved official history (%LOCALAPPDATA%\TREVANTO) stay
+; unless the user ticks their removal (silently: uninstall.exe /S /RIMUOVIDATI).
 Target amd64-unicode
 !include "MUI2.nsh"
 !include "x64.nsh"
+!include "FileFunc.nsh"
 
 !define PRODUCT "TREVANTO ESTRAZIONI 32"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TREVANTO"
+!define APP_PATHS "Software\Microsoft\Windows\CurrentVersion\App Paths"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\TREVANTO"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
-SetCompressor /SOLID lzma
+; -DUNCOMPRESSED leaves the texts readable in the files, for the test that reads the
+; uninstaller's own words.
+!ifdef UNCOMPRESSED
+  SetCompress off
+!else
+  SetCompressor /SOLID lzma
+!endif
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
@@ -31,14 +41,33 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "TREVANTO Software"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\trevanto.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Avvia ${PRODUCT}"
 
+; The description under the list, so the list has the page's width for the names.
+!define MUI_COMPONENTSPAGE_SMALLDESC
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Saranno tolti il programma, i suoi collegamenti e \
+  l'aggiornamento automatico pianificato. Restano gli archivi delle estrazioni, nella loro \
+  cartella; restano anche le impostazioni ($APPDATA\TREVANTO) e lo storico ufficiale \
+  salvato ($LOCALAPPDATA\TREVANTO), a meno di spuntarli nella pagina seguente."
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Gli archivi delle estrazioni restano comunque. \
+  Spuntare la seconda voce per togliere anche le impostazioni e lo storico salvato."
+!insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "Disinstallazione completata"
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} è stato tolto dal computer.$\r$\n$\r$\n\
+  Gli archivi delle estrazioni sono rimasti nella loro cartella."
+!insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "Italian"
+
+; NSIS's Italian says "Installazione completata" at the end of either program, and
+; misspells the uninstaller's: one word for both, and the right one.
+LangString ^Completed ${LANG_ITALIAN} "Completato"
+LangString ^UnCompletedSubCaption ${LANG_ITALIAN} ": Disinstallazione completata"
 
 Function .onInit
   ${IfNot} ${RunningX64}
@@ -48,11 +77,7 @@ Function .onInit
   SetRegView 64
 FunctionEnd
 
-Function un.onInit
-  SetRegView 64
-FunctionEnd
-
-Section "${PRODUCT}" SecProgram
+Section "Programma ${PRODUCT}" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
   File "${SOURCE}/trevanto.exe"
@@ -76,6 +101,13 @@ Section "${PRODUCT}" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The size the Apps list shows, in KiB.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  ; "trevanto" and "trevanto-cli" found by Esegui (Win+R) and by "start" at the prompt.
+  WriteRegStr HKLM "${APP_PATHS}\trevanto.exe" "" "$INSTDIR\trevanto.exe"
+  WriteRegStr HKLM "${APP_PATHS}\trevanto-cli.exe" "" "$INSTDIR\trevanto-cli.exe"
 SectionEnd
 
 Section /o "Collegamento sul desktop" SecDesktop
@@ -88,7 +120,12 @@ SectionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "Un collegamento al programma sul desktop."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
-Section "Uninstall"
+Section "un.Programma ${PRODUCT}" SecUnProgram
+  SectionIn RO
+  ; The user's own schedule goes while the program that runs it is still here.
+  SetShellVarContext current
+  nsExec::Exec '"$INSTDIR\trevanto-cli.exe" schedule off'
+  Pop $0
   SetShellVarContext all
   Delete "$INSTDIR\trevanto.exe"
   Delete "$INSTDIR\trevanto-cli.exe"
@@ -100,4 +137,42 @@ Section "Uninstall"
   RMDir "$SMPROGRAMS\${PRODUCT}"
   Delete "$DESKTOP\${PRODUCT}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKLM "${APP_PATHS}\trevanto.exe"
+  DeleteRegKey HKLM "${APP_PATHS}\trevanto-cli.exe"
 SectionEnd
+
+; Only the program's own files: a folder the user also keeps archives in stays with
+; them.
+Section /o "un.Impostazioni e storico ufficiale salvato" SecUserData
+  SetShellVarContext current
+  Delete "$APPDATA\TREVANTO\cau"
+  Delete "$APPDATA\TREVANTO\config"
+  Delete "$APPDATA\TREVANTO\storico.indirizzo"
+  RMDir "$APPDATA\TREVANTO"
+  Delete "$LOCALAPPDATA\TREVANTO\storico-ufficiale"
+  Delete "$LOCALAPPDATA\TREVANTO\storico-ufficiale.info"
+  Delete "$LOCALAPPDATA\TREVANTO\auto-*.stato*"
+  Delete "$LOCALAPPDATA\TREVANTO\auto.log"
+  Delete "$LOCALAPPDATA\TREVANTO\pianificazione"
+  Delete "$LOCALAPPDATA\TREVANTO\*.tmp"
+  RMDir "$LOCALAPPDATA\TREVANTO"
+SectionEnd
+
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Il programma, i collegamenti e \
+    l'aggiornamento automatico pianificato."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecUserData} "Le impostazioni ($APPDATA\TREVANTO) \
+    e lo storico ufficiale salvato ($LOCALAPPDATA\TREVANTO). Gli archivi restano."
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+Function un.onInit
+  SetRegView 64
+  ; /RIMUOVIDATI ticks the removal of the settings and the saved history (for a silent
+  ; uninstall, which shows no page).
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/RIMUOVIDATI" $1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${SecUserData} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows installer, run silently under Wine (/S): it must put both programs
 # under Program Files\TREVANTO with a Start-menu entry and an uninstaller registered
-# among Windows' programs; the installed trevanto.exe must keep its settings in
-# %APPDATA%\TREVANTO; the uninstaller must remove what was installed and keep the
-# user's settings.
+# among Windows' programs (with its size), and "trevanto-cli" under App Paths; the
+# installed trevanto.exe must keep its settings in %APPDATA%\TREVANTO; the uninstaller
+# must remove what was installed and the user's schedule, keep the archives always,
+# and keep the settings and the saved history unless asked (/RIMUOVIDATI, the tick of
+# its second page). Its words are read in the same installer built uncompressed.
 #
 #   tests/windows/installer_under_wine.sh SETUP.exe LINUX_BUILD
 # Runs in a Wine prefix of its own, removed at the end.
@@ -31,8 +33,15 @@ for file in trevanto.exe trevanto-cli.exe LEGGIMI.txt uninstall.exe; do
 done
 start_menu=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'TREVANTO ESTRAZIONI 32.lnk' | head -1)
 [ -n "$start_menu" ] || fail "manca la voce nel menu Start"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TREVANTO' \
-  /v UninstallString >/dev/null 2>&1 || fail "il programma di disinstallazione non è registrato"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TREVANTO'
+wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+  fail "il programma di disinstallazione non è registrato"
+size=$(wine reg query "$uninstall_key" /v EstimatedSize 2>/dev/null | tr -d '\r' |
+  sed -n 's/.*REG_DWORD *0x\([0-9a-f]*\).*/\1/p')
+[ -n "$size" ] && [ $((16#$size)) -gt 10000 ] ||
+  fail "l'elenco delle app non ha la dimensione del programma ($size)"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\trevanto-cli.exe' \
+  >/dev/null 2>&1 || fail "trevanto-cli non è registrato in App Paths"
 
 # The installed program keeps "cau" and "config" in %APPDATA%\TREVANTO: settings
 # placed there make it import the demo's update file at start and close.
@@ -49,14 +58,50 @@ wineserver -w
   fail "il programma installato non ha trovato le impostazioni in %APPDATA%\\TREVANTO"
 [ ! -e "$installed/cau" ] || fail "il programma installato ha scritto le impostazioni accanto a sé"
 
-wine "$installed/uninstall.exe" /S >/dev/null 2>&1 || fail "la disinstallazione non è riuscita"
-wineserver -w
-sleep 2
-wineserver -w
+# The user's schedule and saved history, to be kept or removed with the settings.
+wine "$installed/trevanto-cli.exe" --folder "Z:$(echo "$work/demo/archivi" | tr / '\\')" \
+  schedule on >/dev/null 2>&1 || fail "schedule on non è riuscito"
+tasks=$WINEPREFIX/drive_c/windows/system32/tasks
+[ -n "$(ls "$tasks" | grep TREVANTO)" ] || fail "l'attività pianificata non è stata registrata"
+localappdata=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")/TREVANTO
+printf 'storico' >"$localappdata/storico-ufficiale"
+
+uninstall() {
+  wine "$installed/uninstall.exe" /S "$@" >/dev/null 2>&1 || fail "la disinstallazione non è riuscita"
+  wineserver -w
+  sleep 2
+  wineserver -w
+}
+uninstall
 [ ! -e "$installed/trevanto.exe" ] || fail "la disinstallazione ha lasciato trevanto.exe"
 [ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'TREVANTO*.lnk')" ] ||
   fail "la disinstallazione ha lasciato la voce nel menu Start"
+[ -z "$(ls "$tasks" | grep TREVANTO)" ] || fail "la disinstallazione ha lasciato l'attività pianificata"
 [ -f "$appdata/cau" ] && [ -f "$appdata/config" ] ||
   fail "la disinstallazione ha tolto le impostazioni dell'utente"
+[ -f "$localappdata/storico-ufficiale" ] || fail "la disinstallazione ha tolto lo storico salvato"
 [ -f "$work/demo/archivi/00" ] || fail "la disinstallazione ha tolto gli archivi"
-echo "installer_under_wine: installato, avviato con le impostazioni in %APPDATA%, disinstallato"
+
+# The same installer uncompressed: its uninstaller's words are readable in the file.
+plain=$work/plain-setup.exe
+version=$(sed -n 's/^project(trevanto VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+makensis -V1 -DUNCOMPRESSED -DVERSION="$version" -DSOURCE="$(dirname "$setup")/installer" \
+  -DOUTFILE="$plain" "$root/packaging/windows/trevanto.nsi" || fail "makensis non è riuscito"
+wine "$plain" /S >/dev/null 2>&1 || fail "la seconda installazione non è riuscita"
+wineserver -w
+words_of_uninstaller=$(strings -el "$installed/uninstall.exe")
+says() { grep -qF "$1" <<<"$words_of_uninstaller"; }
+for words in "Disinstallazione completata" "Restano gli archivi delle estrazioni" \
+  "Impostazioni e storico ufficiale salvato" "Gli archivi delle estrazioni sono rimasti"; do
+  says "$words" || fail "il programma di disinstallazione non dice \"$words\""
+done
+! says "Installazione completata" || fail "il programma di disinstallazione dice \"Installazione completata\""
+! says "Disisntallazione" || fail "il programma di disinstallazione ha un errore di battitura"
+
+uninstall /RIMUOVIDATI
+[ ! -e "$appdata/cau" ] && [ ! -e "$appdata/config" ] ||
+  fail "la spunta non ha tolto le impostazioni"
+[ ! -e "$localappdata/storico-ufficiale" ] || fail "la spunta non ha tolto lo storico salvato"
+[ -f "$work/demo/archivi/00" ] || fail "la disinstallazione ha tolto gli archivi"
+echo "installer_under_wine: installato, avviato con le impostazioni in %APPDATA%, disinstallato" \
+  "tenendo i dati e poi, con la spunta, togliendoli"

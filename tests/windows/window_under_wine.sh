@@ -39,4 +39,23 @@ done
 # The window saved its settings on closing, in the folder it was started in.
 grep -q "True" "$work/windows/cau" || { echo "window_under_wine: cau non salvato" >&2; status=1; }
 echo "window_under_wine: trevanto.exe ha importato e si è chiuso in $(($(date +%s) - started)) s"
+
+# The schedule's run: trevanto.exe --auto opens no window and ends by itself, the reason
+# of a download that could not be made in its log (nothing listens on port 9). The
+# first draws of 1939 have nothing overdue whatever the day.
+mkdir -p "$work/auto"
+head -c $((119 * 40)) "$root/tests/data/real/00" >"$work/auto/00"
+log=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")/TREVANTO/auto.log
+rm -f "$log"
+if ! (cd "$work" && timeout 120 xvfb-run -a wine "$windows_build/app/trevanto.exe" --auto \
+  --folder "Z:$(echo "$work/auto" | tr / '\\')" --url http://127.0.0.1:9/storico.zip \
+  >>"$work/wine.log" 2>&1); then
+  echo "window_under_wine: trevanto.exe --auto non è finito da sé" >&2
+  status=1
+fi
+wineserver -w
+if ! grep -q "scaricamento non riuscito" "$log" 2>/dev/null; then
+  echo "window_under_wine: trevanto.exe --auto non ha scritto il registro ($log)" >&2
+  status=1
+fi
 exit $status
