@@ -20,8 +20,8 @@ std::vector<std::string> all_of(const std::string& xml, const std::string& patte
 }
 
 TEST(TaskXml, RunsAfterEveryDrawAndEveryMorningCatchingUpOnBatteryOnceAtATime) {
-  const std::string xml = task_xml({"C:\\Programmi\\TREVANTO\\trevanto.exe",
-                                    {"--auto", "--folder", "D:\\Lotto & Co\\archivi"}});
+  const std::string xml = task_xml(
+      {"C:\\Programmi\\TREVANTO\\trevanto.exe", {"--auto", "--folder", "D:\\Lotto & Co\\archivi"}});
   // Two calendar triggers in local time (no zone after the time), half an hour of
   // random delay each.
   EXPECT_EQ(all_of(xml, "<StartBoundary>\\d{4}-\\d\\d-\\d\\dT([0-9:]+)</StartBoundary>"),
