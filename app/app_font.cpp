@@ -27,4 +27,21 @@ QFont window_font(int pixel_size) {
   return font;
 }
 
+QFont fixed_pitch_font() {
+  // Consolas from Windows Vista on, Courier New on every Windows, then what Linux has;
+  // Qt's own fixed-pitch choice when none of them is there.
+  static const QStringList kPreferred = {"Consolas", "Courier New", "DejaVu Sans Mono",
+                                         "Liberation Mono", "Courier"};
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : kPreferred) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+      QFont font(family);
+      font.setStyleHint(QFont::Monospace);
+      font.setFixedPitch(true);
+      return font;
+    }
+  }
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
 }  // namespace trevanto

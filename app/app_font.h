@@ -10,4 +10,8 @@ namespace trevanto {
 // screen.
 QFont window_font(int pixel_size = 11);
 
+// A font whose characters are all as wide, one that every Windows has, for numbers that
+// must stand in columns.
+QFont fixed_pitch_font();
+
 }  // namespace trevanto

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "acquire/results_text.h"
@@ -52,6 +53,16 @@ constexpr const char* kFirstStartText =
 
 constexpr const char* kChooseFolderFirst =
     "Scegliere prima la cartella degli archivi con il pulsante \"...\".";
+
+// The user's Documents folder on Windows, the home folder elsewhere.
+std::filesystem::path user_documents_folder() {
+#ifdef _WIN32
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+  const QString folder = QDir::homePath();
+#endif
+  return std::filesystem::path(QDir::toNativeSeparators(folder).toStdU16String());
+}
 
 }  // namespace
 
@@ -102,61 +113,79 @@ void FORM100::showEvent(QShowEvent* event) {
 
 void FORM100::Form_Load() {
   centre_on_screen();
-
   // The settings must both be readable; otherwise the window opens as designed and
   // the files are written anew when it closes.
-  CauSettings cau;
+  std::optional<CauSettings> cau;
   ConfigSettings config;
+  std::string unreadable;
   try {
     cau = read_cau(working_folder_ / kCauFileName);
     config = read_config(working_folder_ / kConfigFileName);
   } catch (const std::exception& failure) {
-    if (first_start()) {
+    cau.reset();
+    unreadable = describe_failure(failure);
+  }
+  const std::optional<std::filesystem::path> unavailable =
+      cau ? apply_settings(*cau, config) : std::nullopt;
+  // The window first: every box below is then one of its own, with its taskbar
+  // button, instead of a lone box that one click elsewhere hides.
+  show_at_start();
+  if (!cau) {
+    if (first_start())
       services_.messages.show_message(kFirstStartText, kTitle, MessageIcon::kInformation);
-    } else {
-      show_archive_failure(services_.messages, describe_failure(failure));
-    }
+    else
+      show_archive_failure(services_.messages, unreadable);
     finish_loading();
     return;
   }
+  if (unavailable) {
+    services_.messages.show_message(
+        "La cartella degli archivi \"" + path_text(*unavailable) +
+            "\" non è disponibile (un disco scollegato o una cartella di rete?).\r\n\r\n"
+            "Per ora si usa la cartella di lavoro \"" +
+            path_text(working_folder_) +
+            "\". La cartella memorizzata resta nelle impostazioni finché non se ne sceglie "
+            "un'altra con il pulsante \"...\".",
+        kTitle, MessageIcon::kExclamation);
+  }
+  trevanto::finish_interrupted_import(state_, services_.messages);
+  tools_->offer_repair_if_damaged();
+  if (options_->boxes().autoacq->isChecked())
+    Timer1_->start();
+  finish_loading();
+}
 
+std::optional<std::filesystem::path> FORM100::apply_settings(const CauSettings& cau,
+                                                             const ConfigSettings& config) {
   state_.prog_avvio = config.companion_token;
-  if (const auto companion = companion_of_token(state_.prog_avvio)) {
+  if (const auto companion = companion_of_token(state_.prog_avvio))
     options_->box_of(*companion)->setChecked(true);
-  }
-
-  const bool stored = config.archive_folder && !config.archive_folder->empty();
-  if (stored) {
-    // Kept as written: a relative folder stays relative for the companion programs
-    // that read "config", and resolved against the working folder only to be used.
-    state_.folder_setting = *config.archive_folder;
-    const std::filesystem::path folder = working_folder_ / path_from_text(*config.archive_folder);
-    if (!show_archive_folder(folder)) {
-      show_archive_folder(working_folder_);
-      services_.messages.show_message(
-          "La cartella degli archivi \"" + path_text(folder) +
-              "\" non è disponibile (un disco scollegato o una cartella di rete?).\r\n\r\n"
-              "Per ora si usa la cartella di lavoro \"" +
-              path_text(working_folder_) +
-              "\". La cartella memorizzata resta nelle impostazioni finché non se ne sceglie "
-              "un'altra con il pulsante \"...\".",
-          kTitle, MessageIcon::kExclamation);
-    }
-  } else {
-    show_archive_folder(working_folder_);
-  }
-
   const auto& boxes = options_->boxes();
   boxes.ELIMINA->setChecked(cau.elimina);
   boxes.AVVIA->setChecked(cau.avvia);
   setWindowState(cau.avvia ? Qt::WindowMinimized : Qt::WindowNoState);
   boxes.autoacq->setChecked(cau.autoacq);
   boxes.chkchiudi->setChecked(cau.chkchiudi);
-  trevanto::finish_interrupted_import(state_, services_.messages);
-  tools_->offer_repair_if_damaged();
-  if (boxes.autoacq->isChecked())
-    Timer1_->start();
-  finish_loading();
+
+  if (!config.archive_folder || config.archive_folder->empty()) {
+    show_archive_folder(working_folder_);
+    return std::nullopt;
+  }
+  // Kept as written: a relative folder stays relative for the companion programs that
+  // read "config", and resolved against the working folder only to be used.
+  state_.folder_setting = *config.archive_folder;
+  const std::filesystem::path folder = working_folder_ / path_from_text(*config.archive_folder);
+  if (show_archive_folder(folder))
+    return std::nullopt;
+  show_archive_folder(working_folder_);
+  return folder;
+}
+
+void FORM100::show_at_start() {
+  if (windowState() & Qt::WindowMinimized)
+    showMinimized();
+  else
+    show();
 }
 
 void FORM100::finish_loading() {
@@ -222,8 +251,10 @@ void FORM100::CLIPSUPER_Click() {
 }
 
 void FORM100::CMD_DIRELAB_Click() {
+  // With no archive folder chosen yet the browser starts in the user's own documents,
+  // not in the working folder (the program's hidden settings folder once installed).
   const std::string chosen = services_.folders.scegli_cartella(
-      kFolderBrowserTitle, state_.archive_folder.empty() ? path_text(working_folder_)
+      kFolderBrowserTitle, state_.folder_setting.empty() ? path_text(user_documents_folder())
                                                          : path_text(state_.archive_folder));
   // Cancelling the browser keeps the folder, its lists and the buttons as they were.
   if (chosen.empty())

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/after_update_actions.h"
 #include "app/app_services.h"
@@ -18,6 +19,7 @@
 #include "app/progress_box.h"
 #include "import/window_state.h"
 #include "platform/qt/qt_busy_pointer.h"
+#include "platform/settings_files.h"
 
 namespace trevanto {
 
@@ -33,7 +35,8 @@ class FORM100 : public QWidget {
   // "config" and is the archive folder when no other is known.
   FORM100(AppServices services, std::filesystem::path working_folder, QWidget* parent = nullptr);
 
-  // Reads the settings and prepares the window; runs once, before it is first shown.
+  // Reads the settings, prepares the window and shows it (minimized when the settings
+  // say so), then says what the start finds; runs once.
   void Form_Load();
 
   WindowState& state() { return state_; }
@@ -79,6 +82,11 @@ class FORM100 : public QWidget {
   // when the folder cannot be read.
   bool show_archive_folder(const std::filesystem::path& folder);
   void enable_acquisition_buttons();
+  // Applies the settings read at start; the stored archive folder when it is not
+  // available (the working folder is used meanwhile).
+  std::optional<std::filesystem::path> apply_settings(const CauSettings& cau,
+                                                      const ConfigSettings& config);
+  void show_at_start();
   // The end of loading, whether or not the settings could be read.
   void finish_loading();
   // After an import or a repair: the overdue draws may have come.

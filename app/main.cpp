@@ -104,11 +104,6 @@ int main(int argc, char** argv) {
     messages.set_owner(&window);
     folders.set_owner(&window);
     window.Form_Load();
-    if (window.windowState() & Qt::WindowMinimized) {
-      window.showMinimized();
-    } else {
-      window.show();
-    }
     return QApplication::exec();
   } catch (const std::exception& failure) {
     std::cerr << "trevanto: " << failure.what() << '\n';

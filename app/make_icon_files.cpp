@@ -1,11 +1,13 @@
 // Writes the window icon as the files a desktop needs: PNG images of the usual sizes
-// and a Windows .ico, all from the same drawing the window uses.
+// and a Windows .ico with every size Windows asks for, all from the same drawing the
+// window uses. packaging/trevanto.ico, which the Windows build embeds, is this file.
 //
 //   trevanto-icons FOLDER
 #include <QApplication>
-#include <QImageWriter>
+#include <QFile>
 #include <iostream>
 
+#include "app/icon_file.h"
 #include "app/painted_icons.h"
 
 int main(int argc, char** argv) {
@@ -22,8 +24,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  QImageWriter ico(folder + QStringLiteral("/trevanto.ico"), "ico");
-  if (!ico.write(trevanto::window_icon_image(64))) {
+  std::vector<QImage> images;
+  for (const int size : trevanto::kWindowIconSizes)
+    images.push_back(trevanto::window_icon_image(size));
+  QFile ico(folder + QStringLiteral("/trevanto.ico"));
+  const QByteArray bytes = trevanto::icon_file(images);
+  if (!ico.open(QIODevice::WriteOnly) || ico.write(bytes) != bytes.size() || !ico.flush()) {
     std::cerr << "trevanto-icons: impossibile scrivere trevanto.ico: "
               << ico.errorString().toStdString() << '\n';
     return 1;

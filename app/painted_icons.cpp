@@ -52,6 +52,28 @@ void paint_window(QPainter& painter) {
   paint_ball(painter, QRectF(2, 2, 60, 60), QColor(200, 30, 30), "32");
 }
 
+// The window's ball drawn for a small size in its own pixels, not scaled down: a thin
+// ring, the white face as large as it can be and "32" filling it, so the number still
+// reads at 16 pixels in the title bar and the taskbar.
+void paint_small_window(QPainter& painter, int size) {
+  const QColor red(200, 30, 30);
+  const double ring = size <= 20 ? 1.5 : 2.0;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(red);
+  painter.drawEllipse(QRectF(0, 0, size, size));
+  const QRectF face(ring, ring, size - 2 * ring, size - 2 * ring);
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(face);
+  QFont font("Sans");
+  font.setBold(true);
+  font.setStretch(QFont::SemiCondensed);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setPixelSize(static_cast<int>(std::lround(size * 0.62)));
+  painter.setFont(font);
+  painter.setPen(red.darker(170));
+  painter.drawText(QRectF(0, 0, size, size + 0.5), Qt::AlignCenter, QStringLiteral("32"));
+}
+
 // A sheet of draws with an arrow bringing it down into the archive.
 void paint_update_files(QPainter& painter) {
   QLinearGradient paper(0, 0, 0, kSize);
@@ -99,7 +121,10 @@ void paint_super_enalotto(QPainter& painter) {
 }  // namespace
 
 QIcon window_icon() {
-  return icon_from(paint_window);
+  QIcon icon;
+  for (const int size : kWindowIconSizes)
+    icon.addPixmap(QPixmap::fromImage(window_icon_image(size)));
+  return icon;
 }
 
 QImage window_icon_image(int size) {
@@ -108,8 +133,12 @@ QImage window_icon_image(int size) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.scale(size / static_cast<double>(kSize), size / static_cast<double>(kSize));
-  paint_window(painter);
+  if (size < 32) {
+    paint_small_window(painter, size);
+  } else {
+    painter.scale(size / static_cast<double>(kSize), size / static_cast<double>(kSize));
+    paint_window(painter);
+  }
   painter.end();
   return image;
 }

@@ -11,7 +11,12 @@ QIcon update_files_icon();    // "ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMEN
 QIcon lotto_icon();           // "LOTTO"
 QIcon super_enalotto_icon();  // "SUPER ENALOTTO"
 
-// The window icon at `size` × `size` pixels, for the icon files a desktop needs.
+// The window icon at `size` × `size` pixels, for the icon files a desktop needs; the
+// sizes below 32 are drawn for their size.
 QImage window_icon_image(int size);
+
+// The sizes Windows asks an icon file for (title bar, taskbar, Start menu, Explorer's
+// views and the Apps list at 100% to 250% scale).
+inline constexpr int kWindowIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 
 }  // namespace trevanto

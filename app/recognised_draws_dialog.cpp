@@ -4,7 +4,6 @@
 #include <QRegularExpressionValidator>
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/app_font.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
@@ -130,7 +130,8 @@ QGroupBox* RecognisedDrawsDialog::draw_box(std::size_t i, int wheels) {
   if (draw.date)
     row.date->setText(date_text(*draw.date));
   auto* numbers = new QLabel(numbers_text(kind_, wheels, draw.numbers));
-  numbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  numbers->setObjectName(QStringLiteral("numbers%1").arg(i + 1));
+  numbers->setFont(fixed_pitch_font());
   numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
   grid->addWidget(row.include, 0, 0, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Data:")), 1, 0);

@@ -23,6 +23,7 @@
 #include "archive/record_format.h"
 #include "archive/rollback_journal.h"
 #include "import/clipboard_import.h"
+#include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_process_control.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/draws.h"
@@ -541,17 +542,72 @@ class Form100Test : public QObject {
     QCOMPARE(setup.messages.shown[0].icon, MessageIcon::kInformation);
     for (const char* name : {"acq", "acqtel", "CLIPSUPER"})
       QVERIFY(!setup.control(name)->isEnabled());
-    // The browser opens where the program works; the choice enables what it holds.
-    setup.folders.answer = setup.archives.string();
+    // The browser opens in the user's documents (the home folder on Linux), not in the
+    // working folder; the choice enables what the folder holds.
+    setup.folders.answer = path_text(setup.archives);
     QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
-    QCOMPARE(setup.folders.starts.back(), setup.working.path().string());
+#ifdef _WIN32
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    const QString documents = QDir::homePath();
+#endif
+    QVERIFY(!documents.isEmpty());
+    QCOMPARE(QString::fromStdString(setup.folders.starts.back()),
+             QDir::toNativeSeparators(documents));
     QVERIFY(setup.control("acq")->isEnabled());
     QVERIFY(setup.control("acqtel")->isEnabled());
     QVERIFY(!setup.control("CLIPSUPER")->isEnabled());
     // The next time it opens at the archive folder.
     setup.folders.answer.clear();
     QTest::mouseClick(setup.control("CMD_DIRELAB"), Qt::LeftButton);
-    QCOMPARE(setup.folders.starts.back(), setup.archives.string());
+    QCOMPARE(setup.folders.starts.back(), path_text(setup.archives));
+  }
+
+  // Each box at start belongs to the main window, already on the screen: it has the
+  // window's taskbar button, and one click elsewhere cannot lose it.
+  void every_box_at_start_belongs_to_the_shown_window() {
+    struct Scene {
+      const char* shows;
+      std::function<void(Setup&)> prepare;
+      int boxes;
+    };
+    const Scene scenes[] = {
+        {"the first start", [](Setup& setup) { setup.write_archives("00"); }, 1},
+        {"a folder not available, then a damaged archive in the working folder",
+         [](Setup& setup) {
+           setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+           setup.working.write("config", "\r\nscollegata\r\n");
+           setup.working.write(
+               "SE",
+               test::super_enalotto_record(kStored, test::sample_super_enalotto(1)) + "05GEN");
+         },
+         2},
+    };
+    for (const Scene& scene : scenes) {
+      Setup setup;
+      scene.prepare(setup);
+      QtMessageBoxes boxes;
+      setup.window = std::make_unique<FORM100>(
+          AppServices{boxes, setup.folders, setup.clipboard, setup.processes},
+          setup.working.path());
+      boxes.set_owner(setup.window.get());
+      std::vector<std::pair<QWidget*, bool>> seen;
+      QTimer answer;
+      connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          seen.push_back({box->parentWidget(), setup.window->isVisible()});
+          box->reject();
+        }
+      });
+      answer.start(20);
+      setup.window->Form_Load();
+      answer.stop();
+      QVERIFY2(static_cast<int>(seen.size()) >= scene.boxes, scene.shows);
+      for (const auto& [parent, window_shown] : seen) {
+        QVERIFY2(parent == setup.window.get(), scene.shows);
+        QVERIFY2(window_shown, scene.shows);
+      }
+    }
   }
 
   void help_and_tooltips_tell_what_to_do() {
@@ -1133,6 +1189,11 @@ class Form100Test : public QObject {
     RecognisedDrawsDialog dialog(ImportKind::kSuperEnalottoText, 0, proposed, messages);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Estrazioni riconosciute"));
     QCOMPARE(dialog.findChild<QLineEdit*>("date1")->text(), QStringLiteral("14/01/2016"));
+    // The numbers stand in columns: every character as wide as any other.
+    const QFont font = dialog.findChild<QLabel*>("numbers1")->font();
+    QVERIFY2(QFontInfo(font).fixedPitch(), qPrintable(QFontInfo(font).family()));
+    QCOMPARE(QFontMetrics(font).horizontalAdvance("1111"),
+             QFontMetrics(font).horizontalAdvance("WWWW"));
     auto* insert = dialog.findChild<QPushButton*>("Inserisci");
 
     insert->click();  // the second draw has no date yet
@@ -1178,6 +1239,37 @@ class Form100Test : public QObject {
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
     QCOMPARE(setup.messages.shown[0].text.substr(0, 36),
              std::string("Elaborazione avvenuta correttamente."));
+  }
+
+  // The icon Windows shows in the title bar, the taskbar, the Start menu, Explorer and
+  // the Apps list: each size drawn, none left for Windows to scale.
+  void the_icon_file_holds_every_size_windows_asks_for() {
+    const std::string bytes = test::read_file(TREVANTO_PACKAGING_ICON);
+    auto number = [&](std::size_t at, int length) {
+      unsigned value = 0;
+      for (int i = length - 1; i >= 0; --i)
+        value = value * 256 + static_cast<unsigned char>(bytes.at(at + i));
+      return value;
+    };
+    QCOMPARE(number(2, 2), 1u);  // an icon, not a cursor
+    std::set<unsigned> sizes;
+    for (unsigned i = 0; i < number(4, 2); ++i) {
+      const std::size_t entry = 6 + 16 * i;
+      const unsigned size = number(entry, 1) == 0 ? 256 : number(entry, 1);
+      const std::size_t image = number(entry + 12, 4);
+      QCOMPARE(number(entry + 6, 2), 32u);
+      if (bytes.compare(image, 4, "\x89PNG") == 0) {
+        // PNG keeps its width big-endian in its first chunk.
+        const auto width = (number(image + 16, 1) << 24) | (number(image + 17, 1) << 16) |
+                           (number(image + 18, 1) << 8) | number(image + 19, 1);
+        QCOMPARE(width, size);
+      } else {
+        QCOMPARE(number(image + 4, 4), size);
+        QCOMPARE(number(image + 8, 4), 2 * size);
+      }
+      sizes.insert(size);
+    }
+    QCOMPARE(sizes, (std::set<unsigned>{16, 20, 24, 32, 40, 48, 64, 256}));
   }
 
   void automatic_import_runs_once() {
