@@ -18,12 +18,14 @@ HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
   load_guide_resource();
   setObjectName(QStringLiteral("guida"));
   setWindowTitle(QStringLiteral("TREVANTO - Guida e assistenza"));
-  resize(560, 520);
+  resize(640, 560);
   auto* text = new QTextBrowser(this);
   text->setObjectName(QStringLiteral("guida_testo"));
-  QFile guide(QStringLiteral(":/help/guida.html"));
+  // The Italian guide is LEGGIMI.txt, written in Markdown so that it reads as plain
+  // text beside the programs and as a formatted page here.
+  QFile guide(QStringLiteral(":/help/guida.md"));
   if (guide.open(QIODevice::ReadOnly))
-    text->setHtml(QString::fromUtf8(guide.readAll()));
+    text->setMarkdown(QString::fromUtf8(guide.readAll()));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Chiudi"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -330,7 +330,6 @@ std::error_code replace_by_rename(const std::filesystem::path& from,
   return {};
 }
 
-// A rename or a new name is durable only once the folder that holds it is flushed.
 void flush_folder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
   if (fd >= 0) {

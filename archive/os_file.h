@@ -57,8 +57,9 @@ std::error_code replace_by_rename(const std::filesystem::path& from,
                                   const std::filesystem::path& to,
                                   std::chrono::milliseconds patience = std::chrono::seconds(2));
 
-// Makes the names created, renamed or removed in `folder` durable (POSIX only: on
-// Windows the write-through rename does this).
+// Makes the names created, renamed or removed in `folder` durable. POSIX only: Windows
+// has no folder flush, so there nothing the recovery needs rests on one (the names
+// that count are given by write-through renames of flushed files).
 void flush_folder(const std::filesystem::path& folder);
 
 // Waits until everything written on the file system that holds `folder` (bytes and

@@ -99,7 +99,8 @@ Comandi:
               italiana, fino a mezz'ora dopo a caso; una esecuzione persa a
               computer spento si recupera). Su Linux un timer di systemd
               dell'utente (trevanto-auto.timer; senza systemd, all'accesso), su
-              Windows un'attività dell'Utilità di pianificazione.
+              Windows un'attività dell'Utilità di pianificazione. Una sola
+              pianificazione per utente; off la toglie.
   check       controlla gli archivi ("00", "10", "SE") e i file dei ritardi:
               record interi, date valide e in ordine, numeri da 1 a 90, nessun
               numero ripetuto, JOLLY non tra i sei. Un problema per riga.
@@ -192,72 +193,86 @@ std::optional<std::string> check_combination(const Options& options) {
 }
 
 // Returns an error text when the arguments are wrong; "help" as the command asks for help.
+// The value after an option (--storico FILE); false when there is none.
+bool take_value(const std::vector<std::string>& args, std::size_t& i, std::string& into) {
+  if (i + 1 >= args.size())
+    return false;
+  into = args[++i];
+  return true;
+}
+
+// The option at args[i] (and its value, moving i past it): nothing when it is none of
+// the options, else its error or an empty text.
+std::optional<std::string> parse_option(const std::vector<std::string>& args, std::size_t& i,
+                                        Options& options) {
+  const std::string& arg = args[i];
+  std::string value;
+  if (arg == "--yes") {
+    options.yes = true;
+  } else if (arg == "--repair") {
+    options.repair = true;
+  } else if (arg == "--date" || arg.starts_with("--date=")) {
+    if (arg == "--date" && !take_value(args, i, value))
+      return "--date vuole una data GG/MM/AAAA";
+    if (arg != "--date")
+      value = arg.substr(7);
+    options.date = read_date_token(value);
+    if (!options.date)
+      return "data non valida: " + value + " (scrivere GG/MM/AAAA)";
+  } else if (arg == "--storico") {
+    if (!take_value(args, i, value))
+      return "--storico vuole il file dello storico ufficiale";
+    options.storico = value;
+  } else if (arg == "--url") {
+    if (!take_value(args, i, value))
+      return "--url vuole l'indirizzo dello storico";
+    options.url = value;
+  } else if (arg == "--folder") {
+    if (!take_value(args, i, value))
+      return "--folder vuole il nome di una cartella";
+    options.folder = value;
+  } else if (arg.starts_with("--folder=")) {
+    options.folder = arg.substr(9);
+  } else {
+    return std::nullopt;
+  }
+  return std::string();
+}
+
+// A word that is no option: "-" for standard input, the command, its file or its
+// action; an error when it has no place.
+std::optional<std::string> parse_word(const std::string& arg, Options& options) {
+  if (arg.starts_with("-")) {
+    if (arg != "-")
+      return "opzione sconosciuta: " + arg;
+    if (!takes_text(options.command) || options.text_file)
+      return "argomento in più: " + arg;
+    options.text_file = arg;
+  } else if (options.command.empty()) {
+    options.command = arg;
+  } else if (takes_file(options.command) && !options.text_file) {
+    options.text_file = arg;
+  } else if (options.command == "schedule" && options.schedule_action.empty()) {
+    options.schedule_action = arg;
+  } else {
+    return "argomento in più: " + arg;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> parse(const std::vector<std::string>& args, Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options.command = "help";
+    if (args[i] == "--help" || args[i] == "-h" || args[i] == "--version") {
+      options.command = args[i] == "--version" ? "version" : "help";
       return std::nullopt;
     }
-    if (arg == "--version") {
-      options.command = "version";
-      return std::nullopt;
-    }
-    if (arg == "--yes") {
-      options.yes = true;
+    if (const auto option = parse_option(args, i, options)) {
+      if (!option->empty())
+        return option;
       continue;
     }
-    if (arg == "--date" || arg.starts_with("--date=")) {
-      std::string value;
-      if (arg == "--date") {
-        if (i + 1 >= args.size())
-          return "--date vuole una data GG/MM/AAAA";
-        value = args[++i];
-      } else {
-        value = arg.substr(7);
-      }
-      options.date = read_date_token(value);
-      if (!options.date)
-        return "data non valida: " + value + " (scrivere GG/MM/AAAA)";
-      continue;
-    }
-    if (arg == "--repair") {
-      options.repair = true;
-      continue;
-    }
-    if (arg == "--storico") {
-      if (i + 1 >= args.size())
-        return "--storico vuole il file dello storico ufficiale";
-      options.storico = args[++i];
-      continue;
-    }
-    if (arg == "--url") {
-      if (i + 1 >= args.size())
-        return "--url vuole l'indirizzo dello storico";
-      options.url = args[++i];
-      continue;
-    }
-    if (arg == "--folder") {
-      if (i + 1 >= args.size())
-        return "--folder vuole il nome di una cartella";
-      options.folder = args[++i];
-    } else if (arg.starts_with("--folder=")) {
-      options.folder = arg.substr(9);
-    } else if (arg.starts_with("-")) {
-      if (arg != "-")
-        return "opzione sconosciuta: " + arg;
-      if (!takes_text(options.command) || options.text_file)
-        return "argomento in più: " + arg;
-      options.text_file = arg;
-    } else if (options.command.empty()) {
-      options.command = arg;
-    } else if (takes_file(options.command) && !options.text_file) {
-      options.text_file = arg;
-    } else if (options.command == "schedule" && options.schedule_action.empty()) {
-      options.schedule_action = arg;
-    } else {
-      return "argomento in più: " + arg;
-    }
+    if (const auto error = parse_word(args[i], options))
+      return error;
   }
   return check_combination(options);
 }

@@ -22,6 +22,8 @@ else()
   install(TARGETS trevanto-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/trevanto-cli.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/LEGGIMI.txt
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
   if(TARGET trevanto)
     install(TARGETS trevanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/trevanto.desktop
@@ -43,7 +45,8 @@ else()
   # knows the protocols by name, with the certificates it checks against.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libcurl4 (>= 7.85), ca-certificates")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine")
+  # The session bus library, opened for the desktop notices of the automatic updates.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, libdbus-1-3")
 endif()
 
 include(CPack)

@@ -104,6 +104,74 @@ bool lacks_any(const DrawCalendar& archive, const std::vector<HistoryDraw>& draw
                      [&](const HistoryDraw& draw) { return !archive.holds(draw.date); });
 }
 
+// What a run's request and import came to.
+struct RunResult {
+  Answer answer;
+  std::vector<HistoryConflict> conflicts;  // dates the history gives other numbers
+  bool folder_busy = false;                // another import held the folder
+  bool import_failed = false;
+};
+
+// The one request of a run (none when there is no Lotto archive, or while the server
+// asked to wait), and the import of what it brought.
+RunResult ask_and_import(const AutoRequest& request, const AutoState& before,
+                         std::vector<std::string>& log) {
+  RunResult result;
+  const bool has_lotto = is_file(request.archive_folder / kLotto11ArchiveName) ||
+                         is_file(request.archive_folder / kLotto10ArchiveName);
+  if (!has_lotto) {
+    result.answer.kind = ServerAnswer::kNoArchive;
+    return result;
+  }
+  if (!may_ask(request.now, before)) {
+    result.answer.kind = ServerAnswer::kNotAsked;
+    return result;
+  }
+  HistoryDownload download;
+  download.address = request.address;
+  download.cache_folder = request.cache_folder;
+  FetchedHistory fetched = fetch_official_history(download);
+  result.answer = answer_of(fetched, request.now, request.address);
+  // Unchanged on the server, but the saved copy has draws the archive lacks (a run
+  // that found the folder busy, an archive put back from a copy): they are stored.
+  // Otherwise a 304 touches nothing.
+  const bool copy_has_more = fetched.outcome == FetchedHistory::Outcome::kUnchanged &&
+                             lacks_any(lotto_calendar_of(request.archive_folder), fetched.draws);
+  if (fetched.outcome != FetchedHistory::Outcome::kFetched && !copy_has_more)
+    return result;
+  const HistoryReport report =
+      import_quietly(request.archive_folder, std::move(fetched.draws), log);
+  if (report.folder_busy) {
+    // Another import holds the folder: the next run does the job.
+    log.push_back("cartella occupata da un altro aggiornamento: nulla è stato fatto");
+    result.folder_busy = true;
+  } else if (report.ended_on_error) {
+    result.import_failed = true;
+    result.answer.kind = ServerAnswer::kFailed;
+    result.answer.reason = log.empty() ? "acquisizione non riuscita" : log.back();
+  } else if (!report.inserted_dates.empty()) {
+    result.answer.kind = ServerAnswer::kNewDraws;
+    result.answer.added = report.inserted_dates;
+  }
+  result.conflicts = report.conflicts;
+  return result;
+}
+
+// Dates the history gives other numbers than the archive: said once, as long as they
+// stay the same.
+void say_conflicts(AutoDecision& decision, const std::vector<HistoryConflict>& conflicts) {
+  if (conflicts.empty() || !decision.state.said
+                                .insert("conflitto " + std::to_string(conflicts.size()) + " " +
+                                        std::to_string(date_key(conflicts[0].date)))
+                                .second)
+    return;
+  decision.notices.push_back("Lo storico ufficiale ha numeri diversi dall'archivio per " +
+                             std::to_string(conflicts.size()) + " date (la prima il " +
+                             display_date(conflicts[0].date) +
+                             "): l'archivio non è stato cambiato, verificare");
+  decision.log.push_back("avviso: " + decision.notices.back());
+}
+
 }  // namespace
 
 std::optional<Moment> retry_moment(const std::string& header, Moment now) {
@@ -160,63 +228,18 @@ AutoOutcome run_auto(const AutoRequest& request) {
   AutoOutcome outcome;
   std::vector<std::string> log;
   const AutoState before = read_auto_state(request.state_folder, request.archive_folder, log);
-  const bool has_lotto = lotto_calendar_of(request.archive_folder).newest().has_value() ||
-                         is_file(request.archive_folder / kLotto11ArchiveName) ||
-                         is_file(request.archive_folder / kLotto10ArchiveName);
-  Answer answer;
-  std::vector<HistoryConflict> conflicts;
-  if (!has_lotto) {
-    answer.kind = ServerAnswer::kNoArchive;
-  } else if (!may_ask(request.now, before)) {
-    answer.kind = ServerAnswer::kNotAsked;
-  } else {
-    HistoryDownload download;
-    download.address = request.address;
-    download.cache_folder = request.cache_folder;
-    FetchedHistory fetched = fetch_official_history(download);
-    answer = answer_of(fetched, request.now, request.address);
-    // Unchanged on the server, but the saved copy has draws the archive lacks (a run
-    // that found the folder busy, an archive put back from a copy): they are stored.
-    // Otherwise a 304 touches nothing.
-    const bool copy_has_more = fetched.outcome == FetchedHistory::Outcome::kUnchanged &&
-                               lacks_any(lotto_calendar_of(request.archive_folder), fetched.draws);
-    if (fetched.outcome == FetchedHistory::Outcome::kFetched || copy_has_more) {
-      const HistoryReport report =
-          import_quietly(request.archive_folder, std::move(fetched.draws), log);
-      if (report.folder_busy) {
-        // Another import holds the folder: the next run does the job.
-        log.push_back("cartella occupata da un altro aggiornamento: nulla è stato fatto");
-        append_auto_log(request.state_folder, request.archive_folder, request.now, log);
-        return outcome;
-      }
-      if (report.ended_on_error) {
-        outcome.ended_on_error = true;
-        answer.kind = ServerAnswer::kFailed;
-        answer.reason = log.empty() ? "acquisizione non riuscita" : log.back();
-      } else if (!report.inserted_dates.empty()) {
-        answer.kind = ServerAnswer::kNewDraws;
-        answer.added = report.inserted_dates;
-      }
-      conflicts = report.conflicts;
-    }
+  const RunResult result = ask_and_import(request, before, log);
+  if (result.folder_busy) {
+    append_auto_log(request.state_folder, request.archive_folder, request.now, log);
+    return outcome;
   }
+  outcome.ended_on_error = result.import_failed;
   AutoDecision decision =
-      decide(request.now, before, answer, lotto_calendar_of(request.archive_folder),
+      decide(request.now, before, result.answer, lotto_calendar_of(request.archive_folder),
              super_enalotto_calendar_of(request.archive_folder));
-  // Dates the history gives other numbers than the archive: said once, as long as they
-  // stay.
-  if (!conflicts.empty() && decision.state.said
-                                .insert("conflitto " + std::to_string(conflicts.size()) + " " +
-                                        std::to_string(date_key(conflicts[0].date)))
-                                .second) {
-    decision.notices.push_back("Lo storico ufficiale ha numeri diversi dall'archivio per " +
-                               std::to_string(conflicts.size()) + " date (la prima il " +
-                               display_date(conflicts[0].date) +
-                               "): l'archivio non è stato cambiato, verificare");
-    decision.log.push_back("avviso: " + decision.notices.back());
-  }
+  say_conflicts(decision, result.conflicts);
   log.insert(log.end(), decision.log.begin(), decision.log.end());
-  outcome.notices.insert(outcome.notices.end(), decision.notices.begin(), decision.notices.end());
+  outcome.notices = decision.notices;
   try {
     if (!(decision.state == before))
       write_auto_state(request.state_folder, request.archive_folder, decision.state);

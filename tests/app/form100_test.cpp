@@ -623,8 +623,17 @@ class Form100Test : public QObject {
     QTest::keyClick(setup.window.get(), Qt::Key_F1);
     auto* guide = setup.window->findChild<QDialog*>("guida");
     QVERIFY(guide && guide->isVisible());
-    QVERIFY(guide->findChild<QTextBrowser*>()->toPlainText().contains(
-        "ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO"));
+    // The guide LEGGIMI.txt also is: right on each system, with every menu item.
+    const QString text = guide->findChild<QTextBrowser*>()->toPlainText();
+    for (const char* words :
+         {"ACQUISISCI ESTRAZIONI DAI FILES DI AGGIORNAMENTO", "%APPDATA%\\TREVANTO",
+          "%LOCALAPPDATA%\\TREVANTO", "~/.local/share/trevanto", "Verifica archivi…",
+          "Importa storico ufficiale…", "Scarica lo storico ufficiale del Lotto",
+          "Indirizzo dello storico…", "Aggiorna da solo dopo ogni estrazione",
+          "C:\\Program Files\\TREVANTO\\trevanto-cli.exe", "auto.log"})
+      QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+    QVERIFY(!text.contains("nella cartella del programma"));
+    QVERIFY(!text.contains("**"));  // read as Markdown, not shown as its marks
     guide->close();
     QTest::mouseClick(setup.control("Panel3D6"), Qt::LeftButton);
     QVERIFY(guide->isVisible());

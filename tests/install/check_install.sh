@@ -26,6 +26,7 @@ for size in 16 24 32 48 64 128 256; do
   expect "share/icons/hicolor/${size}x${size}/apps/trevanto.png"
 done
 expect share/man/man1/trevanto-cli.1
+expect share/doc/trevanto/LEGGIMI.txt
 
 desktop-file-validate "$stage/usr/share/applications/trevanto.desktop"
 grep -q '^Exec=trevanto --desktop$' "$stage/usr/share/applications/trevanto.desktop"
