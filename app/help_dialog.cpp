@@ -6,6 +6,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "app/app_font.h"
+
 // The guide lives in a resource of a static library: it must be registered by hand,
 // and from outside any namespace.
 static void load_guide_resource() {
@@ -21,6 +23,10 @@ HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
   resize(640, 560);
   auto* text = new QTextBrowser(this);
   text->setObjectName(QStringLiteral("guida_testo"));
+  // A page to read: the window's bold would leave nothing for the guide's own bold.
+  QFont reading = window_font(13);
+  reading.setBold(false);
+  text->setFont(reading);
   // The Italian guide is LEGGIMI.txt, written in Markdown so that it reads as plain
   // text beside the programs and as a formatted page here.
   QFile guide(QStringLiteral(":/help/guida.md"));

@@ -49,10 +49,12 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "TREVANTO Software"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
+; Three lines is all the page has room for: the folders are named in the next page's
+; descriptions and in LEGGIMI.txt.
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Saranno tolti il programma, i suoi collegamenti e \
-  l'aggiornamento automatico pianificato. Restano gli archivi delle estrazioni, nella loro \
-  cartella; restano anche le impostazioni ($APPDATA\TREVANTO) e lo storico ufficiale \
-  salvato ($LOCALAPPDATA\TREVANTO), a meno di spuntarli nella pagina seguente."
+  l'aggiornamento automatico pianificato. Restano gli archivi delle estrazioni; restano \
+  anche le impostazioni e lo storico ufficiale salvato, a meno di spuntarli nella pagina \
+  seguente."
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Gli archivi delle estrazioni restano comunque. \
   Spuntare la seconda voce per togliere anche le impostazioni e lo storico salvato."

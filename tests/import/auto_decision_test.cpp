@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/record_format.h"
+#include "import/auto_run.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_folder.h"
 
@@ -242,6 +243,49 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      rome(19, 8, 2026, 9, 0)}),
     test::CaseName());
+
+// How each answer of the server is weighed: what waits, what blames the address, what
+// the next run simply asks again.
+TEST(AutoDecision, EachAnswerOfTheServerIsWeighedForWhatItMeans) {
+  const Moment now = rome(18, 8, 2026, 23, 40);
+  auto failed = [](long status, std::string retry_after = {}, bool web_page = false,
+                   bool from_the_server = true) {
+    FetchedHistory fetched;
+    fetched.outcome = FetchedHistory::Outcome::kFailed;
+    fetched.status = status;
+    fetched.retry_after = std::move(retry_after);
+    fetched.web_page = web_page;
+    fetched.from_the_server = from_the_server;
+    return fetched;
+  };
+  FetchedHistory unchanged;
+  unchanged.outcome = FetchedHistory::Outcome::kUnchanged;
+  const std::pair<FetchedHistory, ServerAnswer> cases[] = {
+      {unchanged, ServerAnswer::kNotModified},
+      {failed(429, "120"), ServerAnswer::kWaitAsked},
+      {failed(503, "Wed, 19 Aug 2026 07:00:00 GMT"), ServerAnswer::kWaitAsked},
+      {failed(503), ServerAnswer::kUnreachable},  // no Retry-After: the next run asks
+      {failed(429), ServerAnswer::kFailed},
+      {failed(403), ServerAnswer::kForbidden},
+      {failed(404), ServerAnswer::kMoved},
+      {failed(410), ServerAnswer::kMoved},
+      {failed(200, "", true), ServerAnswer::kMoved},  // a web page, not the history
+      {failed(0), ServerAnswer::kUnreachable},        // no network, no answer in time
+      {failed(500), ServerAnswer::kUnreachable},
+      {failed(0, "", false, false), ServerAnswer::kFailed},  // this machine's disk
+  };
+  for (const auto& [fetched, kind] : cases) {
+    const Answer answer = answer_of(fetched, now, "https://example.it/storico.zip");
+    EXPECT_EQ(answer.kind, kind) << fetched.status << " " << fetched.retry_after;
+    if (kind == ServerAnswer::kWaitAsked) {
+      EXPECT_TRUE(answer.retry_at && *answer.retry_at > now);
+    }
+  }
+  EXPECT_EQ(*retry_moment("120", now), now + std::chrono::seconds(120));
+  EXPECT_EQ(*retry_moment("Wed, 19 Aug 2026 07:00:00 GMT", now),
+            Moment{std::chrono::sys_days{std::chrono::August / 19 / 2026}} + hours(7));
+  EXPECT_FALSE(retry_moment("domani", now));
+}
 
 TEST(AutoDecision, ASuccessForgetsTheFailuresAndAWaitIsKeptUntilItEnds) {
   const DrawCalendar lotto = calendar_before("00", kLottoRecordLength11, 20260819);
