@@ -76,6 +76,30 @@ std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path&
 
 namespace {
 
+// Merges the draws the archive lacks, counting those it holds and listing the dates it
+// holds with other numbers, which are never overwritten.
+void merge_draws(const std::vector<HistoryDraw>& draws, const ArchiveFormat& format,
+                 const std::filesystem::path& archive, ArchiveMerge& merge, HistoryReport& report,
+                 ProgressDisplay& progress) {
+  const auto stored = stored_records(archive, format.record_length);
+  merge.reserve(draws.size());
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const HistoryDraw& draw = draws[i];
+    const std::string record = history_record(draw, format.wheels);
+    if (const auto found = stored.find(draw.key); found != stored.end()) {
+      if (found->second == record)
+        ++report.present;
+      else
+        report.conflicts.push_back(HistoryConflict{draw.date, found->second, record});
+    } else if (merge.add(draw.key, record) != ArchiveMerge::Outcome::kAlreadyPresent) {
+      ++report.inserted;
+      report.inserted_dates.push_back(draw.date);
+    }
+    progress.show_total_progress(
+        progress_percent(static_cast<long long>(i + 1), static_cast<long long>(draws.size())));
+  }
+}
+
 // `read` gives the draws, read and checked whole, before the folder is touched; what
 // it throws is shown like any failure of the import.
 HistoryReport import_draws(WindowState& state, ImportHost& host,
@@ -99,26 +123,8 @@ HistoryReport import_draws(WindowState& state, ImportHost& host,
     }
     report.archive_name = format->name;
     const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;
-    const std::filesystem::path archive = list.first_path();
-    const auto stored = stored_records(archive, format->record_length);
-
-    ArchiveMerge merge(archive, format->record_length);
-    merge.reserve(draws.size());
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-      const HistoryDraw& draw = draws[i];
-      const std::string record = history_record(draw, format->wheels);
-      if (const auto found = stored.find(draw.key); found != stored.end()) {
-        if (found->second == record)
-          ++report.present;
-        else
-          report.conflicts.push_back(HistoryConflict{draw.date, found->second, record});
-      } else if (merge.add(draw.key, record) != ArchiveMerge::Outcome::kAlreadyPresent) {
-        ++report.inserted;
-        report.inserted_dates.push_back(draw.date);
-      }
-      host.progress.show_total_progress(
-          progress_percent(static_cast<long long>(i + 1), static_cast<long long>(draws.size())));
-    }
+    ArchiveMerge merge(list.first_path(), format->record_length);
+    merge_draws(draws, *format, list.first_path(), merge, report, host.progress);
 
     ArchiveTransaction transaction(held.session());
     const CounterBump counter(state.lists.File2, report.inserted);
