@@ -24,8 +24,8 @@ void check_numbers(const std::vector<std::string>& numbers, std::size_t count) {
   }
 }
 
-void check_draws(std::string_view text, const std::vector<ProposedDraw>& draws,
-                 std::size_t count, const trevanto::ArchiveFacts& archive) {
+void check_draws(std::string_view text, const std::vector<ProposedDraw>& draws, std::size_t count,
+                 const trevanto::ArchiveFacts& archive) {
   std::set<std::vector<std::string>> seen;
   for (const auto& draw : draws) {
     check_numbers(draw.numbers, count);
