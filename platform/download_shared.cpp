@@ -129,6 +129,10 @@ std::string transfer_failed(const std::string& url, const std::string& reason) {
 
 DownloadResult received_body(const DownloadRequest& request, DownloadResult result,
                              std::optional<std::uint64_t> announced) {
+  // Bytes past the announced length belong to no answer: libcurl never hands them
+  // over, while Wine's WinHTTP sometimes does. Dropped, both builds read the same body.
+  if (announced && result.body.size() > *announced)
+    result.body.resize(static_cast<std::size_t>(*announced));
   if (announced && *announced != result.body.size()) {
     result.failure = cut_short(request.url, result.body.size(), *announced);
     result.body.clear();

@@ -32,6 +32,7 @@ std::string transfer_failed(const std::string& url, const std::string& reason);
 
 // The end of a 2xx answer: kReceived when the body is as long as the server announced
 // (when it did), its last progress told; otherwise cut short, and the body dropped.
+// Bytes past the announced length are not the body's.
 DownloadResult received_body(const DownloadRequest& request, DownloadResult result,
                              std::optional<std::uint64_t> announced);
 

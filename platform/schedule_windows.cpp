@@ -164,6 +164,8 @@ class TaskSchedule : public Schedule {
     VARIANT none;
     VariantInit(&none);
     result = service->Connect(none, none, none, none);
+    if (result == SCHED_E_SERVICE_NOT_RUNNING)
+      fail("il servizio non è avviato (Servizi di Windows, \"Utilità di pianificazione\")", result);
     if (FAILED(result))
       fail("impossibile collegarsi al servizio", result);
     const Text root(L"\\");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/download_shared.h"
+
 #include "tests/support/http_test_server.h"
 
 namespace trevanto {
@@ -34,6 +36,28 @@ TEST_F(DownloadPort, KeepsTheValidatorsOfTheLastAnswer) {
   const DownloadResult again =
       download(DownloadRequest{server.url("/b"), result.validators, limits, {}});
   EXPECT_EQ(again.outcome, Outcome::kNotModified) << again.failure;
+}
+
+// Whether bytes past the announced length reach the program depends on the library
+// (Wine's WinHTTP hands them over when they arrive quickly): judged the same way here.
+TEST(ReceivedBody, IsTheAnnouncedLengthNeitherLessNorMore) {
+  const DownloadRequest request{"https://example.it/storico.zip", {}, {}, {}};
+  struct Case {
+    std::string body;
+    std::optional<std::uint64_t> announced;
+    Outcome outcome;
+    std::string kept;
+  };
+  for (const Case& c : {Case{"0123456789", 10, Outcome::kReceived, "0123456789"},
+                        Case{"0123456789", std::nullopt, Outcome::kReceived, "0123456789"},
+                        Case{"0123456789", 4, Outcome::kReceived, "0123"},
+                        Case{"0123", 10, Outcome::kFailed, ""}}) {
+    DownloadResult arrived;
+    arrived.body = c.body;
+    const DownloadResult result = received_body(request, arrived, c.announced);
+    EXPECT_EQ(result.outcome, c.outcome) << c.body;
+    EXPECT_EQ(result.body, c.kept);
+  }
 }
 
 TEST_F(DownloadPort, StopsABodyWithoutLengthThatGrowsPastTheLimit) {

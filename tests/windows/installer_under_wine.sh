@@ -19,6 +19,9 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 export HOME=$work
 wineboot -i >/dev/null 2>&1
+# The Task Scheduler starting with the system, as on Windows (see scripts/test).
+wine reg add 'HKLM\System\CurrentControlSet\Services\Schedule' /v Start /t REG_DWORD /d 2 /f >/dev/null
+wineserver -w
 fail() {
   echo "installer_under_wine: $*" >&2
   exit 1
