@@ -183,6 +183,21 @@ TEST(ArchiveMerge, RefusesADamagedArchiveBeforeWritingAnything) {
   EXPECT_THROW(ArchiveMerge(folder / "missing", kSuperEnalottoRecordLength), ArchiveError);
 }
 
+// Another program (a companion's own update) appends a draw after the dates were read:
+// the commit is refused, whether it would append or rewrite, and that draw stays.
+TEST(ArchiveMerge, ADrawAnotherProgramAppendedMeanwhileIsKept) {
+  for (const DrawDate& added : {kJan18, kJan4}) {
+    TempFolder folder;
+    const std::string before = archive_of({kJan3, kJan5, kJan9});
+    folder.write("SE", before);
+    ArchiveMerge merge(folder / "SE", kSuperEnalottoRecordLength);
+    merge.add(date_key(added), fresh(added));
+    folder.write("SE", before + stored(kJan16));
+    EXPECT_THROW(merge.commit(), ArchiveError);
+    EXPECT_EQ(folder.read("SE"), before + stored(kJan16)) << added.day;
+  }
+}
+
 TEST(ArchiveMerge, AFailedAppendLeavesTheArchiveAsItWas) {
   if (!test::FileSizeLimit::supported())
     GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;

@@ -44,6 +44,15 @@ TEST(RollbackJournal, TakesBackAppendsInsertionsAndTheCounter) {
     EXPECT_EQ(folder.read("SE"), old_se);
     EXPECT_EQ(folder.read("14"), " 41\r\n");
   }
+  // Two insertions as an update file lists them, newest first, after the rename.
+  folder.write("SE", super({2, 1, 2024}, 1) + super({4, 1, 2024}, 3) + super({6, 1, 2024}, 4) +
+                         super({9, 1, 2024}, 2));
+  roll_back(folder.path(), Journal{{ArchiveUndo{"SE",
+                                                kSuperEnalottoRecordLength,
+                                                static_cast<std::int64_t>(old_se.size()),
+                                                {20240106, 20240104}}},
+                                   {}});
+  EXPECT_EQ(folder.read("SE"), old_se);
   // A torn append is cut back.
   folder.write("SE", old_se + super({11, 1, 2024}, 4).substr(0, 7));
   roll_back(
@@ -55,6 +64,35 @@ TEST(RollbackJournal, TakesBackAppendsInsertionsAndTheCounter) {
   // A file the journal cannot explain is refused, not guessed at.
   folder.write("SE", old_se.substr(0, 25));
   EXPECT_THROW(roll_back(folder.path(), journal), ArchiveError);
+}
+
+// A journal that does not match the folder (a backup restored over it, a journal
+// from elsewhere) is refused, never followed: the archive stays as it is.
+TEST(RollbackJournal, RefusesWhatItCannotExplain) {
+  const std::string se = super({2, 1, 2024}, 1) + super({9, 1, 2024}, 2);
+  const auto length = static_cast<std::int64_t>(se.size());
+  struct Case {
+    const char* shows;
+    ArchiveUndo undo;
+  };
+  for (const Case& c :
+       {Case{"longer than the file", {"SE", kSuperEnalottoRecordLength, length + 25, {}}},
+        Case{"an insertion the file lacks",
+             {"SE", kSuperEnalottoRecordLength, length - 25, {20240105}}},
+        Case{"an insertion that keeps too many",
+             {"SE", kSuperEnalottoRecordLength, length - 50, {20240109}}}}) {
+    test::TempFolder folder;
+    folder.write("SE", se);
+    EXPECT_THROW(roll_back(folder.path(), Journal{{c.undo}, {}}), ArchiveError) << c.shows;
+    EXPECT_EQ(folder.read("SE"), se) << c.shows;
+  }
+  // A name that leaves the folder is no journal at all.
+  for (const char* name : {"../00", "..", "sub/SE", "C:SE"}) {
+    const std::string text =
+        format_journal(Journal{{ArchiveUndo{name, kSuperEnalottoRecordLength, 0, {}}}, {}});
+    EXPECT_FALSE(parse_journal(text).has_value()) << name;
+    EXPECT_FALSE(parse_journal(format_journal(Journal{{}, CounterUndo{name, " 1\r\n"}}))) << name;
+  }
 }
 
 TEST(RollbackJournal, RecoveryRemovesTheJournalAndSaysWhatItDid) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive_error.h"
+#include "archive/delay_files.h"
 #include "archive/record_format.h"
 #include "tests/support/case_name.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace trevanto {
@@ -81,6 +83,23 @@ TEST_F(OfficialHistory, ADrawStoredWithOtherNumbersIsListedAndNeverOverwritten) 
   EXPECT_EQ(folder.read("00").substr(0, kLottoRecordLength11),
             stored.substr(0, kLottoRecordLength11));
   EXPECT_EQ(folder.read("00").size(), records.size() * kLottoRecordLength11);
+}
+
+// An earlier rebuild of the delay files failed and left its mark; this import fails
+// too: the mark stays, or the delay files would never be rebuilt.
+TEST_F(OfficialHistory, AFailedImportKeepsTheMarkOfStaleDelayFiles) {
+  if (!test::FileSizeLimit::supported())
+    GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;
+  mark_delay_files_stale(folder.path());
+  const std::string before = folder.read("00");
+  CliRun result;
+  {
+    test::FileSizeLimit limit(before.size());
+    result = import((kHistory / "storico.txt").string());
+  }
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_EQ(folder.read("00"), before);
+  EXPECT_TRUE(folder.exists(kStaleDelaysFileName));
 }
 
 struct BadHistory {

@@ -105,7 +105,7 @@ TEST_P(CrashSafety, AKilledImportThenOneNormalRunEndsAsOneUninterruptedImport) {
 INSTANTIATE_TEST_SUITE_P(
     Imports, CrashSafety,
     ::testing::Values(Scenario{"append of three draws", {{2, 1, 0}}},
-                      Scenario{"insertion of three older draws", {{40, 25, 10}}},
+                      Scenario{"insertion of three older draws, newest first", {{10, 25, 40}}},
                       Scenario{"several update files", {{30, 20}, {3, 2}, {1, 0, 20}}}),
     test::CaseName());
 

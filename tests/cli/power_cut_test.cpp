@@ -503,9 +503,9 @@ INSTANTIATE_TEST_SUITE_P(
                                           update_files({"", {{2, 1, 0}}}, folder);
                                         },
                                         {"update"}},
-                           PowerCutCase{"update, an insertion",
+                           PowerCutCase{"update, an insertion listed newest first",
                                         [](const fs::path& folder, const fs::path&) {
-                                          update_files({"", {{40, 25, 10}}}, folder);
+                                          update_files({"", {{10, 25, 40}}}, folder);
                                         },
                                         {"update"}},
                            PowerCutCase{

@@ -237,6 +237,30 @@ TEST_F(UpdateImport, AFailedWriteLeavesArchivesAndCounterAsTheyWere) {
   EXPECT_EQ(messages().at(0), test::archive_trouble_message());
 }
 
+// The Lotto archive written, then the SuperEnalotto one fails: the step takes the
+// Lotto draw back, or "00" would hold a draw that "14" never counted.
+TEST_F(UpdateImport, ASecondArchiveThatFailsTakesBackTheFirst) {
+  if (!test::FileSizeLimit::supported())
+    GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;
+  std::string long_se;  // longer than "00" will be: only its own append fails
+  for (int day = 1; day <= 28; ++day)
+    long_se += super(DrawDate{day, 2, 2023}, day);
+  long_se += stored_se;
+  folder.write("SE", long_se);
+  folder.write("a.qze", update(kNew1, kNew1, 5));
+  const std::size_t room = stored_00.size() + lotto(kNew1, 5).size() + 10;
+  ASSERT_LT(room, long_se.size());
+  {
+    test::FileSizeLimit limit(room);
+    EXPECT_TRUE(import().ended_on_error);
+  }
+  EXPECT_EQ(folder.read("00"), stored_00);
+  EXPECT_EQ(folder.read("SE"), long_se);
+  EXPECT_EQ(folder.read("14"), " 41\r\n");
+  EXPECT_FALSE(folder.exists(std::string(kJournalFileName)));
+  EXPECT_TRUE(folder.exists("a.qze"));
+}
+
 TEST_F(UpdateImport, SeesTheFolderAsItIsWhenItStarts) {
   import();  // the lists are pointed at the folder, which holds no update file yet
   folder.write("a.qze", update(kNew1, kNew1, 5));

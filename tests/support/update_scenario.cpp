@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "archive/archive_format.h"
 #include "archive/date_key.h"
+#include "archive/delay_files.h"
 #include "archive/record_format.h"
 #include "tests/support/draws.h"
 #include "tests/support/temp_folder.h"
@@ -72,7 +74,12 @@ void prepare_update_scenario(const UpdateScenario& scenario, const std::filesyst
   write_file(folder / "00", lotto);
   write_file(folder / "SE", super);
   write_file(folder / "14", " " + std::to_string(lotto.size() / kLottoRecordLength11) + "\r\n");
-  write_file(folder / "0", "stale\n");
+  // Delay files that follow "00": only the import itself can make them stale, so a
+  // run that leaves them behind the archive shows.
+  const std::vector<std::string> delays =
+      expected_delay_files(folder / "00", *select_lotto_archive(true, false));
+  for (std::size_t wheel = 0; wheel < delays.size(); ++wheel)
+    write_file(folder / std::to_string(wheel), delays[wheel]);
   for (std::size_t f = 0; f < scenario.files.size(); ++f) {
     std::string bytes;
     for (const std::size_t back : scenario.files[f]) {

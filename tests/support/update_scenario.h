@@ -7,9 +7,9 @@
 
 namespace trevanto::test {
 
-// A folder of the real draw history ("00", "SE", "14", a stale delay file "0") missing
+// A folder of the real draw history ("00", "SE", "14", the delay files of "00") missing
 // some draws, counted back from the newest, and update files "a.qze", "b.qze", … that
-// bring them back.
+// bring them back, each listing its draws in the order given.
 struct UpdateScenario {
   const char* shows;
   std::vector<std::vector<std::size_t>> files;  // per file: draws back from the newest
