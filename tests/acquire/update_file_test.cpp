@@ -25,32 +25,38 @@ TEST(UpdateFile, YearByteStandsFor1940To2039) {
   EXPECT_EQ(year_of_byte(99), 1999);
 }
 
-TEST(UpdateFile, FifthOfJanuary2016StartsWithGenovaAndWrapsToFirenze) {
-  // Day 5, month 1, year byte 16: 501 + 16 = 517, 5+1+7 = 13, 1+3 = 4 (GENOVA).
-  std::string bytes(69, '\0');
-  bytes[0] = 5;
-  bytes[1] = 1;
-  bytes[2] = 16;
-  for (int block = 0; block < 11; ++block) {
-    for (int k = 0; k < 5; ++k)
-      bytes[3 + block * 5 + k] = static_cast<char>(block * 5 + k + 1);
-  }
-  const auto records = decode_update_file(as_bytes(bytes));
-  ASSERT_TRUE(records);
-  const auto& wheels = records->at(0).lotto->wheels;
-  auto block = [](int b) {
-    std::array<std::uint8_t, 5> numbers{};
-    for (int k = 0; k < 5; ++k)
-      numbers[k] = static_cast<std::uint8_t>(b * 5 + k + 1);
-    return numbers;
+// The first block's wheel comes from day, month and year byte: 5 January 2016 gives
+// 501 + 16 = 517, 5+1+7 = 13, 1+3 = 4 (GENOVA), and the blocks wrap round to FIRENZE.
+// 9 January 1999 (900 + 1 + 99 = 1000: BARI) is a date where day and month taken the
+// other way round give another wheel (109 + 99 = 208: 10, VENEZIA); on 5 January they
+// give the same.
+TEST(UpdateFile, TheFirstBlockGoesToTheWheelOfItsDate) {
+  struct Case {
+    int day, month, year_byte;
+    DrawDate date;
+    int first_wheel;  // 1 = BARI … 11 = NAZIONALE
   };
-  EXPECT_EQ(wheels[3], block(0));   // GENOVA
-  EXPECT_EQ(wheels[10], block(7));  // NAZIONALE
-  EXPECT_EQ(wheels[0], block(8));   // BARI
-  EXPECT_EQ(wheels[1], block(9));   // CAGLIARI
-  EXPECT_EQ(wheels[2], block(10));  // FIRENZE
-  EXPECT_EQ(records->at(0).lotto->date, (DrawDate{5, 1, 2016}));
-  EXPECT_FALSE(records->at(0).super_enalotto);  // its date bytes are all zero
+  for (const Case& c : {Case{5, 1, 16, {5, 1, 2016}, 4}, Case{9, 1, 99, {9, 1, 1999}, 1},
+                        Case{31, 12, 39, {31, 12, 2039}, 10}}) {
+    std::string bytes(69, '\0');
+    bytes[0] = static_cast<char>(c.day);
+    bytes[1] = static_cast<char>(c.month);
+    bytes[2] = static_cast<char>(c.year_byte);
+    for (int block = 0; block < 11; ++block) {
+      for (int k = 0; k < 5; ++k)
+        bytes[3 + block * 5 + k] = static_cast<char>(block * 5 + k + 1);
+    }
+    const auto records = decode_update_file(as_bytes(bytes));
+    ASSERT_TRUE(records);
+    const auto& wheels = records->at(0).lotto->wheels;
+    for (int block = 0; block < 11; ++block) {
+      const int wheel = (c.first_wheel - 1 + block) % 11;
+      for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(wheels[wheel][k], block * 5 + k + 1) << c.day << "/" << c.month;
+    }
+    EXPECT_EQ(records->at(0).lotto->date, c.date);
+    EXPECT_FALSE(records->at(0).super_enalotto);  // its date bytes are all zero
+  }
 }
 
 TEST(UpdateFile, DecodesBothHalvesOfEveryRecord) {
@@ -81,16 +87,18 @@ TEST(UpdateFile, AnyDamagedHalfMakesTheWholeFileNonConforming) {
                                                {14, 11, 2020}, test::sample_super_enalotto(1));
   struct Damage {
     const char* what;
-    int byte;
-    int value;
+    std::vector<std::pair<int, int>> bytes;  // (offset, value)
   };
   for (const Damage& d :
-       {Damage{"month 13", 1, 13}, Damage{"day 0", 0, 0}, Damage{"31 November", 0, 31},
-        Damage{"year byte 100", 2, 100}, Damage{"Lotto number 91", 10, 91},
-        Damage{"Lotto number 200", 57, 200}, Damage{"SuperEnalotto month 0", 59, 0},
-        Damage{"SuperEnalotto number 91", 66, 91}, Damage{"SUPER number 255", 68, 255}}) {
+       {Damage{"month 13", {{1, 13}}}, Damage{"day 0", {{0, 0}}}, Damage{"31 November", {{0, 31}}},
+        Damage{"year byte 100", {{2, 100}}}, Damage{"day 0 of year byte 0", {{0, 0}, {2, 0}}},
+        Damage{"Lotto number 91", {{10, 91}}}, Damage{"Lotto number 200", {{57, 200}}},
+        Damage{"SuperEnalotto month 0", {{59, 0}}},
+        Damage{"SuperEnalotto day 0 of year byte 0", {{58, 0}, {60, 0}}},
+        Damage{"SuperEnalotto number 91", {{66, 91}}}, Damage{"SUPER number 255", {{68, 255}}}}) {
     std::string second = good;
-    second[static_cast<std::size_t>(d.byte)] = static_cast<char>(d.value);
+    for (const auto& [offset, value] : d.bytes)
+      second[static_cast<std::size_t>(offset)] = static_cast<char>(value);
     EXPECT_FALSE(decode_update_file(as_bytes(good + second))) << d.what;
   }
   EXPECT_FALSE(decode_update_file(as_bytes(good + "x"))) << "70 bytes";
