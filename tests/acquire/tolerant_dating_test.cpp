@@ -51,6 +51,11 @@ struct DatingCase {
   DateOrigin origin;
 };
 
+// Names a failing case by what it shows.
+void PrintTo(const DatingCase& c, std::ostream* out) {
+  *out << c.shows;
+}
+
 class Dating : public ::testing::TestWithParam<DatingCase> {};
 
 TEST_P(Dating, ProposesOnlyTheDrawsOwnDate) {
@@ -155,7 +160,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "Estrazione del 12 marzo 2024: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\n"
                    "Estrazione del 14 marzo 2024: la combinazione vincente è 4 - 18 - 27 - 55 - "
                    "61 - 83 Jolly 9 SuperStar 70",
-                   20240312, 20240312, DateOrigin::kToCheck}),
+                   20240312, 20240312, DateOrigin::kToCheck},
+        DatingCase{"a heading right above the numbers states their date", false,
+                   "SuperEnalotto, estrazione di martedì 12 marzo 2024\nLa combinazione "
+                   "vincente: 4 18 27 55 61 83 Jolly 9 SuperStar 70",
+                   20240312, 20240312, DateOrigin::kStated},
+        DatingCase{"a heading of nothing but the date states it", false,
+                   "Martedì 12 marzo 2024\nLa combinazione vincente: 4 18 27 55 61 83 Jolly 9 "
+                   "SuperStar 70",
+                   20240312, 20240312, DateOrigin::kStated},
+        DatingCase{
+            "a page of the day before the draw it names cannot hold its numbers", false,
+            "Articolo del 13 marzo 2024.\nEcco i numeri di giovedì 14 marzo: 4 - 18 - 27 - 55 "
+            "- 61 - 83 Jolly 9 SuperStar 70",
+            20240314, 0, DateOrigin::kNone},
+        DatingCase{"the date's own weekday beside it is no other day", false,
+                   "I numeri del 12/03/2024, martedì: 4 18 27 55 61 83 Jolly 9 SuperStar 70",
+                   20240312, 20240312, DateOrigin::kStated},
+        DatingCase{"a concorso number of another year makes the date to check", false,
+                   "Estrazione del 14 marzo 2024, concorso n° 41/2023: 4 18 27 55 61 83 Jolly 9 "
+                   "SuperStar 70",
+                   20240314, 20240314, DateOrigin::kToCheck}),
     test::CaseName());
 
 TEST(Dating, SaysWhyADateIsToCheck) {
