@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
             "non valida (numero ripetuto nella stessa ruota): \"1939/01/07 BA 58 22 47 49 49\""},
         BadHistory{"four numbers",
                    [](std::string t) { return replace_first(t, "\t49\t69", "\t49"); }, "Riga 1 "},
+        BadHistory{"no draws", [](std::string) { return std::string(); },
+                   "non contiene estrazioni del Lotto"},
         BadHistory{"a damaged zip",
                    [](std::string) {
                      std::string zip = test::read_file(kHistory / "storico.zip");

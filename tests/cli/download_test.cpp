@@ -298,7 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {200, {}, "<zip>", BodyMode::kStallAtHalf, 100ll << 20},
                   "supera 64 MiB"},
         BadAnswer{"damaged_zip", {200, {}, damaged_crc(), {}}, "il controllo CRC non torna"},
-        BadAnswer{"repeated_number", {200, {}, repeated_number(), {}}, "numero ripetuto"}),
+        BadAnswer{"repeated_number", {200, {}, repeated_number(), {}}, "numero ripetuto"},
+        BadAnswer{"no_draws",
+                  {200, {}, test::stored_zip("storico.txt", ""), {}},
+                  "non contiene estrazioni del Lotto"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Download, RefusesAnAddressThatIsNotHttp) {
@@ -344,6 +347,48 @@ TEST_F(Download, ADiskThatFillsWhileKeepingTheCopyChangesNothing) {
   EXPECT_NE(result.err.find("Nessun archivio è stato modificato."), std::string::npos);
   EXPECT_EQ(folder.read("00"), real_history().with_gaps);
   EXPECT_FALSE(fs::exists(cache / "trevanto" / kSavedHistoryName));
+}
+
+// The disk fills while a new version is kept: the copy there stays with its own
+// validators, so the next run asks about that copy and gets the new version whole.
+TEST_F(Download, ACopyThatCouldNotBeReplacedKeepsItsOwnValidators) {
+  if (!test::FileSizeLimit::supported())
+    GTEST_SKIP() << test::FileSizeLimit::kWhyUnsupported;
+  ASSERT_EQ(download("/storico.zip").status, kExitDone);
+  // Another zip of the same draws: another copy, the archive's result the same.
+  server.route("/storico.zip",
+               TestResponse{200,
+                            {{"ETag", "\"storico-2\""}},
+                            test::stored_zip("storico-2.txt",
+                                             test::official_history_of(real_history().archive)),
+                            {}});
+  folder.write("00", real_history().with_gaps);
+  {
+    const test::FileSizeLimit full(64 * 1024);
+    EXPECT_EQ(download("/storico.zip").status, kExitFailed);
+  }
+  const CliRun next = download("/storico.zip");
+  EXPECT_EQ(next.status, kExitDone) << next.err;
+  EXPECT_NE(server.requests().back().find("If-None-Match: \"storico-1\""), std::string::npos)
+      << server.requests().back();
+  EXPECT_EQ(folder.read("00"), real_history().archive);
+}
+
+// The saved copy is one address's: another address is never asked whether it changed,
+// so its "not changed" can never pass the first address's history off as its own.
+TEST_F(Download, TheSavedValidatorsGoOnlyToTheirAddress) {
+  ASSERT_EQ(download("/storico.zip").status, kExitDone);
+  server.route("/altro.zip", TestResponse{304, {}, "", BodyMode::kWhole, -2});
+  folder.write("00", real_history().with_gaps);
+  const CliRun other = download("/altro.zip");
+  EXPECT_EQ(other.status, kExitFailed) << other.out;
+  for (const std::string& request : server.requests()) {
+    if (request.find("/altro.zip") != std::string::npos) {
+      EXPECT_EQ(request.find("If-None-Match"), std::string::npos) << request;
+      EXPECT_EQ(request.find("If-Modified-Since"), std::string::npos) << request;
+    }
+  }
+  EXPECT_EQ(folder.read("00"), real_history().with_gaps);
 }
 
 TEST_F(Download, AFailedDownloadKeepsTheSavedCopy) {
