@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
@@ -110,6 +111,9 @@ struct RunResult {
   std::vector<HistoryConflict> conflicts;  // dates the history gives other numbers
   bool folder_busy = false;                // another import held the folder
   bool import_failed = false;
+  // The Lotto archive's calendar when it was read for a 304 and then left as it was:
+  // the decision needs no second reading of the archive.
+  std::optional<DrawCalendar> lotto_untouched;
 };
 
 // The one request of a run (none when there is no Lotto archive, or while the server
@@ -135,8 +139,13 @@ RunResult ask_and_import(const AutoRequest& request, const AutoState& before,
   // Unchanged on the server, but the saved copy has draws the archive lacks (a run
   // that found the folder busy, an archive put back from a copy): they are stored.
   // Otherwise a 304 touches nothing.
-  const bool copy_has_more = fetched.outcome == FetchedHistory::Outcome::kUnchanged &&
-                             lacks_any(lotto_calendar_of(request.archive_folder), fetched.draws);
+  bool copy_has_more = false;
+  if (fetched.outcome == FetchedHistory::Outcome::kUnchanged) {
+    DrawCalendar lotto = lotto_calendar_of(request.archive_folder);
+    copy_has_more = lacks_any(lotto, fetched.draws);
+    if (!copy_has_more)
+      result.lotto_untouched = std::move(lotto);
+  }
   if (fetched.outcome != FetchedHistory::Outcome::kFetched && !copy_has_more)
     return result;
   const HistoryReport report =
@@ -228,15 +237,16 @@ AutoOutcome run_auto(const AutoRequest& request) {
   AutoOutcome outcome;
   std::vector<std::string> log;
   const AutoState before = read_auto_state(request.state_folder, request.archive_folder, log);
-  const RunResult result = ask_and_import(request, before, log);
+  RunResult result = ask_and_import(request, before, log);
   if (result.folder_busy) {
     append_auto_log(request.state_folder, request.archive_folder, request.now, log);
     return outcome;
   }
   outcome.ended_on_error = result.import_failed;
-  AutoDecision decision =
-      decide(request.now, before, result.answer, lotto_calendar_of(request.archive_folder),
-             super_enalotto_calendar_of(request.archive_folder));
+  AutoDecision decision = decide(request.now, before, result.answer,
+                                 result.lotto_untouched ? std::move(*result.lotto_untouched)
+                                                        : lotto_calendar_of(request.archive_folder),
+                                 super_enalotto_calendar_of(request.archive_folder));
   say_conflicts(decision, result.conflicts);
   log.insert(log.end(), decision.log.begin(), decision.log.end());
   outcome.notices = decision.notices;

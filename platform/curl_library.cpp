@@ -4,14 +4,10 @@
 
 #include <mutex>
 
+#include "platform/library_symbol.h"
+
 namespace trevanto {
 namespace {
-
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
 
 constexpr const char* kPackage = "pacchetto libcurl4";
 
@@ -25,26 +21,27 @@ const CurlLibrary* load_once(std::string& failure) {
   }
   using VersionInfo = curl_version_info_data* (*)(CURLversion);
   VersionInfo version_info = nullptr;
-  const curl_version_info_data* version =
-      resolve(library, "curl_version_info", version_info) ? version_info(CURLVERSION_NOW) : nullptr;
+  const curl_version_info_data* version = resolve_symbol(library, "curl_version_info", version_info)
+                                              ? version_info(CURLVERSION_NOW)
+                                              : nullptr;
   if (version == nullptr || version->version_num < kOldestCurl) {
     failure = std::string("libreria di rete libcurl ") + (version ? version->version : "") +
               " troppo vecchia: serve la 7.85 o una successiva (" + kPackage + ")";
     return nullptr;
   }
   static CurlLibrary curl;
-  const bool complete = resolve(library, "curl_easy_init", curl.easy_init) &&
-                        resolve(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-                        resolve(library, "curl_easy_setopt", curl.easy_setopt) &&
-                        resolve(library, "curl_easy_perform", curl.easy_perform) &&
-                        resolve(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-                        resolve(library, "curl_easy_strerror", curl.easy_strerror) &&
-                        resolve(library, "curl_slist_append", curl.slist_append) &&
-                        resolve(library, "curl_slist_free_all", curl.slist_free_all);
+  const bool complete = resolve_symbol(library, "curl_easy_init", curl.easy_init) &&
+                        resolve_symbol(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                        resolve_symbol(library, "curl_easy_setopt", curl.easy_setopt) &&
+                        resolve_symbol(library, "curl_easy_perform", curl.easy_perform) &&
+                        resolve_symbol(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                        resolve_symbol(library, "curl_easy_strerror", curl.easy_strerror) &&
+                        resolve_symbol(library, "curl_slist_append", curl.slist_append) &&
+                        resolve_symbol(library, "curl_slist_free_all", curl.slist_free_all);
   // Before any thread may use it, as libcurl asks.
   using GlobalInit = CURLcode (*)(long);
   GlobalInit global_init = nullptr;
-  if (!complete || !resolve(library, "curl_global_init", global_init) ||
+  if (!complete || !resolve_symbol(library, "curl_global_init", global_init) ||
       global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     failure = std::string("libreria di rete libcurl incompleta (") + kPackage + ")";
     return nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/desktop_notices.h"
+#include "platform/library_symbol.h"
 
 namespace trevanto {
 namespace {
@@ -28,28 +29,23 @@ struct DbusLibrary {
   DBusMessage* (*send_with_reply_and_block)(DBusConnection*, DBusMessage*, int, DBusError*);
 };
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 bool load(DbusLibrary& dbus) {
   void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-  return library != nullptr && resolve(library, "dbus_error_init", dbus.error_init) &&
-         resolve(library, "dbus_error_free", dbus.error_free) &&
-         resolve(library, "dbus_bus_get_private", dbus.bus_get_private) &&
-         resolve(library, "dbus_connection_set_exit_on_disconnect", dbus.set_exit_on_disconnect) &&
-         resolve(library, "dbus_connection_close", dbus.connection_close) &&
-         resolve(library, "dbus_connection_unref", dbus.connection_unref) &&
-         resolve(library, "dbus_message_new_method_call", dbus.new_method_call) &&
-         resolve(library, "dbus_message_unref", dbus.message_unref) &&
-         resolve(library, "dbus_message_iter_init_append", dbus.iter_init_append) &&
-         resolve(library, "dbus_message_iter_append_basic", dbus.append_basic) &&
-         resolve(library, "dbus_message_iter_open_container", dbus.open_container) &&
-         resolve(library, "dbus_message_iter_close_container", dbus.close_container) &&
-         resolve(library, "dbus_connection_send_with_reply_and_block",
-                 dbus.send_with_reply_and_block);
+  return library != nullptr && resolve_symbol(library, "dbus_error_init", dbus.error_init) &&
+         resolve_symbol(library, "dbus_error_free", dbus.error_free) &&
+         resolve_symbol(library, "dbus_bus_get_private", dbus.bus_get_private) &&
+         resolve_symbol(library, "dbus_connection_set_exit_on_disconnect",
+                        dbus.set_exit_on_disconnect) &&
+         resolve_symbol(library, "dbus_connection_close", dbus.connection_close) &&
+         resolve_symbol(library, "dbus_connection_unref", dbus.connection_unref) &&
+         resolve_symbol(library, "dbus_message_new_method_call", dbus.new_method_call) &&
+         resolve_symbol(library, "dbus_message_unref", dbus.message_unref) &&
+         resolve_symbol(library, "dbus_message_iter_init_append", dbus.iter_init_append) &&
+         resolve_symbol(library, "dbus_message_iter_append_basic", dbus.append_basic) &&
+         resolve_symbol(library, "dbus_message_iter_open_container", dbus.open_container) &&
+         resolve_symbol(library, "dbus_message_iter_close_container", dbus.close_container) &&
+         resolve_symbol(library, "dbus_connection_send_with_reply_and_block",
+                        dbus.send_with_reply_and_block);
 }
 
 // How long a notice may take to be accepted before it is given up.

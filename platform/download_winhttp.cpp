@@ -12,6 +12,7 @@
 
 #include "platform/download.h"
 #include "platform/download_shared.h"
+#include "platform/windows_text.h"
 
 namespace trevanto {
 namespace {
@@ -20,28 +21,6 @@ struct HandleCloser {
   void operator()(void* handle) const { WinHttpCloseHandle(handle); }
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
-
-std::wstring wide(const std::string& text) {
-  if (text.empty())
-    return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                      length);
-  return result;
-}
-
-std::string narrow(const std::wstring& text) {
-  if (text.empty())
-    return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length,
-                      nullptr, nullptr);
-  return result;
-}
 
 // A header of the answer as text, empty when the server sent none.
 std::wstring header_text(HINTERNET request, DWORD which) {
@@ -135,7 +114,7 @@ struct Target {
 };
 
 std::optional<Target> target_of(const std::string& address) {
-  const std::wstring url = wide(address);
+  const std::wstring url = wide_text(address);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -165,9 +144,9 @@ bool set_rules(HINTERNET http, const DownloadLimits& limits) {
 bool send(HINTERNET http, const DownloadValidators& sent) {
   std::wstring headers;
   if (!sent.etag.empty())
-    headers += L"If-None-Match: " + wide(sent.etag) + L"\r\n";
+    headers += L"If-None-Match: " + wide_text(sent.etag) + L"\r\n";
   if (!sent.last_modified.empty())
-    headers += L"If-Modified-Since: " + wide(sent.last_modified) + L"\r\n";
+    headers += L"If-Modified-Since: " + wide_text(sent.last_modified) + L"\r\n";
   return WinHttpSendRequest(http, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                             headers.empty() ? 0 : static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA,
                             0, 0, 0);
@@ -228,7 +207,7 @@ DownloadResult answer_of(HINTERNET http, const DownloadRequest& request) {
   if (status < 200 || status >= 300) {
     result.failure = http_status_failure(request.url, static_cast<long>(status));
     result.status = static_cast<long>(status);
-    result.retry_after = narrow(header_text(http, WINHTTP_QUERY_RETRY_AFTER));
+    result.retry_after = utf8_text(header_text(http, WINHTTP_QUERY_RETRY_AFTER));
     return result;
   }
   const std::wstring length = header_text(http, WINHTTP_QUERY_CONTENT_LENGTH);
@@ -237,8 +216,8 @@ DownloadResult answer_of(HINTERNET http, const DownloadRequest& request) {
     result.failure = too_large(request.url, request.limits.largest_body);
     return result;
   }
-  result.validators.etag = narrow(header_text(http, WINHTTP_QUERY_ETAG));
-  result.validators.last_modified = narrow(header_text(http, WINHTTP_QUERY_LAST_MODIFIED));
+  result.validators.etag = utf8_text(header_text(http, WINHTTP_QUERY_ETAG));
+  result.validators.last_modified = utf8_text(header_text(http, WINHTTP_QUERY_LAST_MODIFIED));
   if (!read_body(http, request, total, result))
     return failed(Stage::kReceiving);
   if (!result.failure.empty() || result.outcome == DownloadResult::Outcome::kCancelled)

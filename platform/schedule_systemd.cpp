@@ -44,7 +44,8 @@ std::string unit_path(const std::string& path) {
   return escaped;
 }
 
-// One word of a desktop entry's Exec, quoted as the specification says.
+// One word of a desktop entry's Exec, quoted the way desktop entries quote: inside
+// double quotes, a backslash before ", `, $ and \, and % written twice.
 std::string desktop_word(const std::string& word) {
   std::string quoted = "\"";
   for (const char c : word) {

@@ -13,6 +13,7 @@
 #include "platform/desktop_notices.h"
 #include "platform/schedule.h"
 #include "platform/schedule_task_xml.h"
+#include "platform/windows_text.h"
 
 namespace trevanto {
 namespace {
@@ -51,24 +52,6 @@ class Text {
   BSTR text_ = nullptr;
 };
 
-std::wstring wide(const std::string& text) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                      length);
-  return result;
-}
-
-std::string narrow(const wchar_t* text) {
-  if (text == nullptr)
-    return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), length, nullptr, nullptr);
-  return result;
-}
-
 [[noreturn]] void fail(const std::string& what, HRESULT result) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
@@ -99,7 +82,7 @@ class TaskSchedule : public Schedule {
     root_folder(folder);
     Com<IRegisteredTask> task;
     const Text name(task_name());
-    const Text xml(wide(task_xml(run)));
+    const Text xml(wide_text(task_xml(run)));
     VARIANT none;
     VariantInit(&none);
     const HRESULT result =
@@ -130,7 +113,7 @@ class TaskSchedule : public Schedule {
       return status;
     status.on = true;
     status.how =
-        "Utilità di pianificazione di Windows (attività \"" + narrow(task_name().c_str()) + "\")";
+        "Utilità di pianificazione di Windows (attività \"" + utf8_text(task_name()) + "\")";
     DATE next = 0;
     SYSTEMTIME when{};
     if (SUCCEEDED(task->get_NextRunTime(&next)) && next > 0 &&
@@ -142,7 +125,8 @@ class TaskSchedule : public Schedule {
     }
     Text xml;
     if (SUCCEEDED(task->get_Xml(xml.out())))
-      status.command = command_of_task_xml(narrow(xml.get()));
+      status.command = command_of_task_xml(
+          utf8_text(xml.get() ? std::wstring_view(xml.get()) : std::wstring_view()));
     return status;
   }
 
