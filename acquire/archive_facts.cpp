@@ -43,7 +43,9 @@ ArchiveFacts ArchiveFacts::of_archive(std::string_view bytes, int record_length)
     keys.push_back(*record.key);
     draws.emplace_back(*record.key, std::string(record.bytes.substr(kDateTextLength)));
   }
-  return ArchiveFacts(DrawCalendar(std::move(keys)), draws);
+  const Game game =
+      record_length == kSuperEnalottoRecordLength ? Game::kSuperEnalotto : Game::kLotto;
+  return ArchiveFacts(DrawCalendar(game, std::move(keys)), draws);
 }
 
 std::optional<DrawDate> ArchiveFacts::date_of(const std::vector<std::string>& numbers) const {

@@ -16,10 +16,11 @@ namespace trevanto {
 // which date. It can only take confidence away from a date a page gives.
 class ArchiveFacts {
  public:
-  // Knows nothing: every day may be a draw day, no numbers are held.
+  // Knows nothing: no game's days (every day unsure), no numbers held.
   ArchiveFacts() = default;
   ArchiveFacts(DrawCalendar calendar, const std::vector<std::pair<DateKey, std::string>>& draws);
-  // From an archive's bytes; unreadable records are left out.
+  // From an archive's bytes (its game told by its record length); unreadable records
+  // are left out.
   static ArchiveFacts of_archive(std::string_view bytes, int record_length);
 
   const DrawCalendar& calendar() const { return calendar_; }

@@ -3,60 +3,56 @@
 #include <optional>
 #include <vector>
 
+#include "acquire/draw_days.h"
 #include "archive/date_key.h"
 
 namespace trevanto {
 
-// What an archive tells about the days its game draws on, for dating the draws of a
-// results page. Both games have changed their draw days over the years, so the days
-// are learnt from the archive's own draws around the date in question, never from a
-// fixed table.
+// A game's draw days (draw_days.h) together with the draws its archive holds: what
+// the dating of a results page and the reminders of the unattended runs ask of both.
+// A day the archive holds is a draw day whatever the calendar says (a draw the
+// operator moved where no rule could tell).
 class DrawCalendar {
  public:
-  // Knows nothing: every day may be a draw day, and no year can be worked out.
+  // Knows no game and holds nothing: every day is unsure, no date can be confirmed.
   DrawCalendar() = default;
-  // From the archive's dates, in any order.
-  explicit DrawCalendar(std::vector<DateKey> keys);
+  // The archive's dates, in any order.
+  DrawCalendar(Game game, std::vector<DateKey> keys);
 
   std::optional<DrawDate> newest() const;
+  std::optional<DrawDate> oldest() const;
   bool holds(const DrawDate& date) const;
+  bool knows_the_game() const { return game_.has_value(); }
 
-  // Whether the archive holds enough draws to tell the game's draw days apart.
-  bool knows_draw_days() const;
+  DayKind kind(const DrawDate& date) const;
+  bool is_draw_day(const DrawDate& date) const { return kind(date) == DayKind::kDraw; }
 
-  // True when the game drew on that weekday in the months around the date (the
-  // nearest draws of the archive when the date is beyond it); always true when the
-  // archive cannot tell.
-  bool is_draw_day(const DrawDate& date) const;
+  // The draw just before a date: the nearest earlier day that is, or may be, a draw
+  // day. Nothing before the game's first draw, or more than two months back.
+  std::optional<DrawDate> draw_before(const DrawDate& date) const;
 
-  // The draw days strictly between two dates (a few days apart: each day is looked
-  // at) that the archive does not hold.
-  std::vector<DrawDate> missing_draw_days(const DrawDate& after, const DrawDate& before) const;
-
-  // The first draw day after the newest draw stored (on `weekday`, 0 for Sunday, when
-  // one is given), as the few draws of a young archive suggest it: only a proposal.
-  std::optional<DrawDate> next_draw_day(int weekday = -1) const;
+  // The draw days strictly between two dates that the archive does not hold, and
+  // whether an unsure day it does not hold lies between them too.
+  struct Missing {
+    std::vector<DrawDate> days;
+    bool unsure = false;
+  };
+  Missing missing_between(const DrawDate& after, const DrawDate& before) const;
 
   // Both games number their draws from 1 each year ("concorso n° 31"). The number of a
-  // date's draw as the archive counts it: its draws of that year before the date, plus
-  // one; nothing when the archive does not reach the days just before the date. An
-  // archive with a gap counts wrong: a number may refute a date, never state one.
+  // date's draw, counting the draw days of its year up to it; nothing when an unsure
+  // day the archive does not hold comes before it.
   std::optional<int> concorso_of(const DrawDate& date) const;
-  // The date of the year's `number`-th draw: the one stored, or the next draw day when
-  // the archive holds the year's draws up to the one before it and nothing after.
+  // The date of the year's `number`-th draw, counted the same way.
   std::optional<DrawDate> date_of_concorso(int year, int number) const;
 
- private:
-  // The nearest draws of the archive fell on that weekday, however few they are.
-  bool drew_on_that_weekday(const DrawDate& date) const;
+  // The first draw day after the newest draw stored (on `weekday`, 0 for Sunday, when
+  // one is given): a guess, never a date a page gives.
+  std::optional<DrawDate> next_draw_day(int weekday = -1) const;
 
+ private:
+  std::optional<Game> game_;
   std::vector<DateKey> keys_;
 };
-
-// Day number since 1970-01-01 and back.
-int day_number(const DrawDate& date);
-DrawDate date_of_day(int day);
-// 0 for Sunday, as std::chrono counts.
-unsigned weekday_of(const DrawDate& date);
 
 }  // namespace trevanto

@@ -1,33 +1,31 @@
 #include "acquire/draw_dating.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 
-#include "archive/ascii_text.h"
+#include "acquire/page_own_date.h"
 
 namespace trevanto {
 namespace {
 
-// How far before a draw a date it does not state may still be proposed, and how far
-// after it (in the same paragraph).
+// How far before a draw a date that no label gives may still be shown as a guess, and
+// how far after it (in the same paragraph).
 constexpr std::size_t kDateWindow = 300;
 constexpr std::size_t kDateAfterWindow = 300;
 // How far above the numbers the words that say what they are may stand.
 constexpr std::size_t kWordsWindow = 600;
-// How close an article's own date follows the draw it reports, and a year in days.
+// How close a page's own date follows the draw it reports, and a year in days.
 constexpr int kArticleDays = 7;
 constexpr int kYearDays = 366;
-// The words a heading of nothing but a date may hold besides it: "del", "di", "il".
-constexpr std::size_t kShortWord = 3;
 
-bool has_word_at_start(std::string_view text, std::string_view word) {
-  for (std::size_t at = text.find(word); at != std::string_view::npos;
-       at = text.find(word, at + 1)) {
-    if (at == 0 || !(text[at - 1] >= 'A' && text[at - 1] <= 'Z'))
-      return true;
-  }
-  return false;
+std::string weekday_and_date(const DrawDate& date) {
+  return words::weekday_name(weekday_of(date)) + " " + display_date(date);
+}
+
+std::string quoted(const std::string& words) {
+  return "\xC2\xAB" + words + "\xC2\xBB";
 }
 
 }  // namespace
@@ -38,12 +36,16 @@ void make_to_check(ProposedDraw& draw, std::string note) {
       draw.note = std::move(note);
     return;
   }
+  if (draw.origin == DateOrigin::kGuess)
+    return;
   draw.origin = DateOrigin::kToCheck;
   draw.note = std::move(note);
 }
 
 DrawDating::DrawDating(const TokenizedText& words, words::Game game, const ArchiveFacts& archive)
-    : words_(words), game_(game), archive_(archive), dates_(words) {}
+    : words_(words), game_(game), archive_(archive), dates_(words) {
+  page_date_ = page_own_date(words_, dates_);
+}
 
 std::vector<JudgedFind> DrawDating::judge(const std::vector<FoundDraw>& finds) const {
   std::vector<JudgedFind> judged;
@@ -61,30 +63,34 @@ JudgedFind DrawDating::judge_find(const FoundDraw& find, std::size_t floor) cons
   judged.draw.numbers = find.numbers;
   judged.draw.begin = find.begin;
   judged.draw.end = find.end;
-  judged.introduction = introduction_of(words_, find.begin, floor);
-  judged.not_a_draw = not_a_draw(judged.introduction, floor);
-  if (!judged.not_a_draw.empty())
+  judged.seems = not_a_draw(introduction_of(words_, find.begin, floor), floor);
+  if (!judged.seems.empty()) {
+    judged.draw.note =
+        "il testo sembra " + std::string(judged.seems) + ": verificare che siano numeri estratti";
     return judged;
-  if (const auto part = dated_part(judged.introduction)) {
-    judged.introduced_with_date = true;
-    judged.stated_by_heading = *part != judged.introduction.sentence;
-    state_from(judged, *part, find.begin);
-  } else {
-    propose(judged, find.begin, find.end, floor);
   }
-  // The usual reading took a date of its own: a date given here must be that one.
-  ProposedDraw& draw = judged.draw;
-  if (find.read_date && draw.date && !(*find.read_date == *draw.date)) {
-    make_to_check(draw,
-                  "il testo cita anche il " + display_day_month(*find.read_date) + ": verificare");
-  }
+  judged.label = label_of(words_, dates_, find.begin, floor, game_);
+  const DrawLabel& label = judged.label;
+  // "ieri sera", "martedì scorso" count from the page's own date, even where the
+  // label takes in the dateline above it.
+  const bool counts_back = label.yesterday || label.last_weekday >= 0;
+  const bool dated_by_the_page =
+      counts_back && page_date_ &&
+      std::all_of(label.dates.begin(), label.dates.end(),
+                  [&](const PageDate* date) { return date->date == *page_date_; });
+  if (label.found() && !label.dates.empty() && !dated_by_the_page)
+    date_from_label(judged);
+  else if (label.found())
+    date_from_evidence(judged);
+  if (!judged.draw.date && judged.draw.note.empty())
+    guess(judged, floor);
   return judged;
 }
 
 // The nearest words that say what the numbers are decide: words of drawing ("usciti",
-// "estratti") make them a draw, words of statistics or forecasts make them none, and
-// words that name a draw ("estrazione", "numeri") do only beside a date. Else the
-// lines above speak, up to the draw before.
+// "estratti") make them a draw, words of statistics or forecasts make them look like
+// none, and words that name a draw ("estrazione", "numeri") do only beside a date.
+// Else the lines above speak, up to the draw before.
 std::string_view DrawDating::not_a_draw(const Introduction& intro, std::size_t floor) const {
   std::string_view seems;
   auto decides = [&](TextSpan part) {
@@ -116,177 +122,158 @@ std::string_view DrawDating::not_a_draw(const Introduction& intro, std::size_t f
   return seems;
 }
 
-std::optional<TextSpan> DrawDating::dated_part(const Introduction& intro) const {
-  auto holds_a_date = [&](TextSpan part) {
-    const auto named = dates_.dates_within(part.begin, part.end);
-    return std::any_of(named.begin(), named.end(), [](const PageDate* date) {
-      return date->role == DateRole::kOwn && date->has_month();
-    });
-  };
-  if (holds_a_date(intro.sentence))
-    return intro.sentence;
-  if (intro.heading && holds_a_date(*intro.heading))
-    return intro.heading;
-  return std::nullopt;
-}
-
-void DrawDating::state_from(JudgedFind& judged, TextSpan part, std::size_t begin) const {
+void DrawDating::date_from_label(JudgedFind& judged) const {
+  const DrawLabel& label = judged.label;
   ProposedDraw& draw = judged.draw;
-  const auto named = dates_.dates_within(part.begin, part.end);
-  const PageDate* chosen = nullptr;  // the nearest the numbers
-  for (const PageDate* date : named) {
-    if (date->role == DateRole::kOwn && date->has_month())
-      chosen = date;
-  }
-  for (const PageDate* date : named) {
-    if (date == chosen || date->role == DateRole::kOtherEvent || date->may_be(*chosen))
-      continue;
+  const PageDate& chosen = *label.dates.front();
+  for (const PageDate* other : label.dates) {
     // Two draws named together ("giovedì 12 e sabato 14 marzo"), or two dates of one
-    // heading: the text does not say which is these numbers'.
-    if (date->role == DateRole::kOwn) {
+    // label: the text does not say which is these numbers'.
+    if (!other->has_month() || !(other->date == chosen.date)) {
       draw.note = "il testo cita più date: scrivere quella giusta";
       return;
     }
-    make_to_check(draw, "il testo cita anche il " + display_day_month(date->date) + ": verificare");
   }
-  if (chosen->weekday_disagrees()) {
-    draw.note = "il testo dice " + words::weekday_name(static_cast<unsigned>(chosen->weekday)) +
-                ", ma il " + display_date(chosen->date) + " è " +
-                words::weekday_name(weekday_of(chosen->date)) + ": scrivere la data giusta";
+  if (chosen.weekday_disagrees()) {
+    draw.note = "il testo dice " + words::weekday_name(static_cast<unsigned>(chosen.weekday)) +
+                ", ma il " + display_date(chosen.date) + " è " +
+                words::weekday_name(weekday_of(chosen.date)) + ": scrivere la data giusta";
     return;
   }
-  const std::optional<DrawDate> date =
-      chosen->has_year() ? std::optional(chosen->date) : resolve_year(*chosen);
-  draw.text_date = chosen->date;
+  draw.text_date = chosen.date;
+  const std::optional<DrawDate> date = chosen.has_year() ? chosen.date : resolve_year(chosen);
   if (!date) {
     draw.note = "l'anno non è nel testo: scrivere la data";
     return;
   }
-  const std::string note = draw.note;  // a date of another draw beside it
   draw.date = date;
-  draw.origin = note.empty() ? DateOrigin::kStated : DateOrigin::kToCheck;
-  if (!tied_to_a_draw(part, *chosen))
-    make_to_check(draw, "il testo non lega la data ai numeri: verificare");
-  if (words::names_only_the_other_game(upper_of(part), game_))
-    make_to_check(draw, "la data è accanto al nome dell'altro gioco: verificare");
-  if (auto why = references_disagree(*date, chosen->end, begin, judged.stated_by_heading, part);
-      !why.empty())
-    make_to_check(draw, std::move(why));
-  if (auto why = calendar_doubts(*chosen, *date); !why.empty())
-    make_to_check(draw, std::move(why));
+  draw.origin = DateOrigin::kToCheck;
+  draw.source = quoted(label_text(words_, label));
+  Disagreement why = label_disagrees(label, *date);
+  if (why.why.empty() && (label.yesterday || label.last_weekday >= 0))
+    why = {"il testo dice anche \"ieri\" o \"scorso\": la data può essere quella della pagina",
+           true};
+  if (!why.why.empty()) {
+    disagree(draw, why);
+    return;
+  }
+  weigh_day(judged);
+  // A date alone on its line is what a page's own dateline looks like: unless the
+  // calendar confirms it, it is shown, not proposed.
+  if (!label.dated_beside_a_result)
+    judged.dateline_only = true;
 }
 
-// A date ties itself to numbers with words that name a draw, or by standing alone:
-// nothing but the date, a weekday, the game's name and short words ("del", "di").
-bool DrawDating::tied_to_a_draw(TextSpan part, const PageDate& date) const {
-  if (words::has_any(upper_of(part), words::kDrawWords))
-    return true;
-  const auto& tokens = words_.tokens();
-  auto i = std::lower_bound(tokens.begin(), tokens.end(), part.begin,
-                            [](const Token& token, std::size_t at) { return token.begin < at; });
-  for (; i != tokens.end() && i->end <= part.end; ++i) {
-    if (i->begin >= date.begin && i->end <= date.end)
-      continue;
-    const std::string_view word = words_.upper_of(*i);
-    if (i->number || !(i->size() <= kShortWord || words::weekday_of_word(word) >= 0 ||
-                       words::names_lotto(word) || words::names_super_enalotto(word)))
-      return false;
-  }
-  return true;
-}
-
-std::string DrawDating::references_disagree(const DrawDate& date, std::size_t from,
-                                            std::size_t begin, bool from_heading,
-                                            TextSpan part) const {
-  std::string between = upper_of({from, begin});
-  // The clause of another event's date ("che mancava dal 3 agosto dello scorso anno")
-  // speaks of that event, not of these numbers.
-  for (const PageDate* other : dates_.dates_within(from, begin)) {
-    if (other->role != DateRole::kOtherEvent)
-      continue;
-    const std::size_t clause_start = other->begin > from + 25 ? other->begin - 25 - from : 0;
-    std::size_t clause_end = between.find_first_of(",;.:\n", other->end - from);
-    if (clause_end == std::string::npos)
-      clause_end = between.size();
-    std::fill(between.begin() + static_cast<std::ptrdiff_t>(clause_start),
-              between.begin() + static_cast<std::ptrdiff_t>(clause_end), ' ');
-  }
-  if (words::has_any(between, words::kPastWords))
-    return "il testo dice che i numeri sono di un'estrazione precedente: verificare";
-  for (const std::string_view word : words::kRelativeDayWords) {
-    if (has_word_at_start(between, word))
-      return "il testo dice \"" + ascii_lower(word) + "\": verificare";
-  }
-  for (unsigned d = 0; d < words::kWeekdays.size(); ++d) {
-    if (d != weekday_of(date) && has_word_at_start(between, words::kWeekdays[d]))
-      return "il testo parla di " + words::weekday_name(d) + ": verificare";
-  }
-  // A draw number beside the date is checked against it; one in the numbers' own
-  // sentence under a heading must be shown to be the heading's date's.
-  for (const PageConcorso* concorso : dates_.concorsi_within(part.begin, part.end)) {
-    if (auto why = concorso_disagrees(*concorso, date, false); !why.empty())
-      return why;
-  }
-  if (from_heading) {
-    for (const PageConcorso* concorso : dates_.concorsi_within(part.end, begin)) {
-      if (auto why = concorso_disagrees(*concorso, date, true); !why.empty())
-        return why;
+void DrawDating::date_from_evidence(JudgedFind& judged) const {
+  const DrawLabel& label = judged.label;
+  ProposedDraw& draw = judged.draw;
+  std::optional<DrawDate> date;
+  if (label.relative() && page_date_) {
+    const int page = day_number(*page_date_);
+    if (label.today) {
+      date = *page_date_;
+    } else if (label.yesterday) {
+      date = date_of_day(page - 1);
+    } else {
+      int day = page - 1;
+      while (weekday_of(date_of_day(day)) != static_cast<unsigned>(label.last_weekday))
+        --day;
+      date = date_of_day(day);
+    }
+    draw.source = quoted(label_text(words_, label)) + " e la data della pagina (" +
+                  display_date(*page_date_) + ")";
+  } else {
+    for (const PageConcorso* concorso : label.concorsi) {
+      const int year = concorso->year != 0 ? concorso->year : 0;
+      if (year == 0)
+        continue;
+      date = archive_.calendar().date_of_concorso(year, concorso->number);
+      draw.source =
+          "concorso n\xC2\xB0 " + std::to_string(concorso->number) + "/" + std::to_string(year);
+      break;
+    }
+    if (!date) {
+      draw.source.clear();
+      return;
     }
   }
-  return {};
+  draw.date = date;
+  draw.text_date = date;
+  draw.origin = DateOrigin::kToCheck;
+  if (const Disagreement why = label_disagrees(label, *date); !why.why.empty()) {
+    disagree(draw, why);
+    return;
+  }
+  weigh_day(judged);
 }
 
-std::string DrawDating::concorso_disagrees(const PageConcorso& concorso, const DrawDate& date,
-                                           bool must_confirm) const {
-  const auto counted = archive_.calendar().concorso_of(date);
-  if ((concorso.year != 0 && concorso.year != date.year) ||
-      (counted && *counted != concorso.number)) {
-    return "il concorso n° " + std::to_string(concorso.number) + " non è quello del " +
-           display_date(date) + ": verificare";
+DrawDating::Disagreement DrawDating::label_disagrees(const DrawLabel& label,
+                                                     const DrawDate& date) const {
+  if (!label.ties)
+    return {"il testo non lega la data ai numeri", true};
+  if (label.other_game_only)
+    return {"la data è accanto al nome dell'altro gioco", true};
+  for (const int weekday : label.weekdays) {
+    if (static_cast<unsigned>(weekday) != weekday_of(date))
+      return {"il testo parla di " + words::weekday_name(static_cast<unsigned>(weekday)), true};
   }
-  if (must_confirm && !counted) {
-    return "il concorso n° " + std::to_string(concorso.number) +
-           " non si può controllare con l'archivio: verificare";
-  }
-  return {};
-}
-
-std::string DrawDating::calendar_doubts(const PageDate& chosen, const DrawDate& date) const {
   const DrawCalendar& calendar = archive_.calendar();
-  // A full date on a day without draws may be a holiday draw moved to another day.
-  if (!calendar.is_draw_day(date))
-    return "di solito in questo giorno non ci sono estrazioni: verificare";
-  if (chosen.has_year())
-    return {};
-  // The year is sure only when the archive holds the draw just before the date.
-  const auto newest = calendar.newest();
-  if (!calendar.knows_draw_days() || !newest || !calendar.missing_draw_days(*newest, date).empty())
-    return "l'anno non è nel testo: verificare";
+  for (const PageConcorso* concorso : label.concorsi) {
+    const auto counted = calendar.concorso_of(date);
+    const std::string number = "il concorso n\xC2\xB0 " + std::to_string(concorso->number);
+    if ((concorso->year != 0 && concorso->year != date.year) ||
+        (counted && *counted != concorso->number))
+      return {number + " non è quello del " + display_date(date), true};
+    if (!counted)
+      return {number + " non si può controllare con il calendario delle estrazioni", false};
+  }
   return {};
 }
 
-void DrawDating::propose(JudgedFind& judged, std::size_t begin, std::size_t end,
-                         std::size_t floor) const {
+void DrawDating::disagree(ProposedDraw& draw, const Disagreement& why) const {
+  draw.note = why.why + ": verificare";
+  // A date the text itself refutes is shown, not proposed.
+  if (why.refutes)
+    draw.origin = DateOrigin::kGuess;
+}
+
+void DrawDating::weigh_day(JudgedFind& judged) const {
   ProposedDraw& draw = judged.draw;
+  switch (archive_.calendar().kind(*draw.date)) {
+    case DayKind::kDraw:
+      judged.candidate = true;
+      return;
+    case DayKind::kUnsure:
+      draw.note = "non è certo che il " + display_date(*draw.date) +
+                  " ci sia stata un'estrazione: verificare";
+      return;
+    case DayKind::kNoDraw:
+      // Certainly no draw's date: shown, not proposed.
+      draw.origin = DateOrigin::kGuess;
+      draw.note = "il testo dice " + weekday_and_date(*draw.date) +
+                  ", ma in quel giorno non ci sono estrazioni: scrivere la data giusta";
+      return;
+  }
+}
+
+void DrawDating::guess(JudgedFind& judged, std::size_t floor) const {
+  ProposedDraw& draw = judged.draw;
+  const DrawCalendar& calendar = archive_.calendar();
+  const std::size_t begin = draw.begin;
   const std::size_t start = std::max(floor, begin > kDateWindow ? begin - kDateWindow : 0);
+  // A date of the text near the numbers, outside their label: before them, else after
+  // them in the same paragraph.
   const PageDate* chosen = nullptr;
   bool after = false;
-  std::vector<const PageDate*> before;
   for (const PageDate* date : dates_.dates_within(start, begin)) {
     if (date->role == DateRole::kOwn && date->has_month() && !date->weekday_disagrees())
-      before.push_back(date);
+      chosen = date;
   }
-  if (!before.empty()) {
-    chosen = before.back();
-    for (const PageDate* other : before) {
-      if (chosen->has_year() && other->has_year() && !(other->date == chosen->date))
-        return;  // two candidates, no answer
-    }
-  } else {
-    // The first date after the numbers in the same paragraph.
-    for (auto it = dates_.first_date_at(end); it != dates_.dates().end() && !chosen; ++it) {
-      const std::string_view between = words_.text().substr(end, it->begin - end);
-      if (it->begin > end + kDateAfterWindow || between.find("\n\n") != std::string_view::npos ||
+  if (!chosen) {
+    for (auto it = dates_.first_date_at(draw.end); it != dates_.dates().end() && !chosen; ++it) {
+      const std::string_view between = words_.text().substr(draw.end, it->begin - draw.end);
+      if (it->begin > draw.end + kDateAfterWindow ||
+          between.find("\n\n") != std::string_view::npos ||
           between.find("\n\r\n") != std::string_view::npos)
         break;
       if (it->role == DateRole::kOwn && it->has_month() && !it->weekday_disagrees())
@@ -296,41 +283,31 @@ void DrawDating::propose(JudgedFind& judged, std::size_t begin, std::size_t end,
   }
   if (chosen) {
     const auto date = chosen->has_year() ? std::optional(chosen->date) : resolve_year(*chosen);
-    if (date && archive_.calendar().is_draw_day(*date)) {
+    draw.text_date = chosen->date;
+    if (date && calendar.kind(*date) != DayKind::kNoDraw) {
       draw.date = date;
-      draw.text_date = chosen->date;
-      draw.origin = DateOrigin::kToCheck;
-      draw.note = after ? "la data è dopo i numeri: verificare"
-                        : "la data non è dove il testo presenta i numeri: verificare";
+      draw.origin = DateOrigin::kGuess;
+      draw.note = after ? "il testo cita questa data dopo i numeri"
+                        : "il testo cita questa data, ma non dove presenta i numeri";
+      draw.source = quoted(std::string(
+          trim_blanks(words_.text().substr(chosen->begin, chosen->end - chosen->begin))));
     }
     return;
   }
-  propose_from_calendar(draw, start, begin);
-}
-
-// Neither a date nor a heading: the draw's number, with its year or an archive up to
-// date, gives the date the archive counts for it; only a weekday or "ieri sera", the
-// next draw day after the newest stored.
-void DrawDating::propose_from_calendar(ProposedDraw& draw, std::size_t start,
-                                       std::size_t begin) const {
-  const DrawCalendar& calendar = archive_.calendar();
-  const auto concorsi = dates_.concorsi_within(start, begin);
-  for (auto it = concorsi.rbegin(); it != concorsi.rend(); ++it) {
-    // "Giovedì ci saranno le nuove estrazioni, concorso n° 32" is not these numbers'.
-    const std::string_view text = words_.upper_text();
-    const std::size_t sentence = text.find_last_of(".;\n", (*it)->begin);
-    const std::size_t from = sentence == std::string_view::npos ? 0 : sentence + 1;
-    if (words::has_any(text.substr(from, (*it)->begin - from), words::kFutureWords))
-      continue;
+  // The draw's number without its year: the archive's year counts it.
+  for (const PageConcorso* concorso : dates_.concorsi_within(start, begin)) {
     const auto newest = calendar.newest();
-    const int year = (*it)->year != 0 ? (*it)->year : newest ? newest->year : 0;
-    if (const auto proposed = calendar.date_of_concorso(year, (*it)->number)) {
-      draw.date = proposed;
-      draw.origin = DateOrigin::kCalendar;
-      draw.note = "proposta dal concorso n° " + std::to_string((*it)->number);
+    if (!newest)
+      break;
+    if (const auto date = calendar.date_of_concorso(newest->year, concorso->number)) {
+      draw.date = date;
+      draw.origin = DateOrigin::kGuess;
+      draw.note = "dal concorso n\xC2\xB0 " + std::to_string(concorso->number) +
+                  ", se è dell'anno dell'ultima estrazione in archivio";
+      return;
     }
-    return;
   }
+  // Only a weekday or "ieri sera": the next draw day after the newest stored.
   const std::string window = upper_of({start, begin});
   int named = -1;
   std::size_t nearest = 0;
@@ -345,35 +322,50 @@ void DrawDating::propose_from_calendar(ProposedDraw& draw, std::size_t start,
     return;
   if (const auto next = calendar.next_draw_day(named)) {
     draw.date = next;
-    draw.origin = DateOrigin::kCalendar;
+    draw.origin = DateOrigin::kGuess;
+    draw.note = "la prossima estrazione dopo l'ultima in archivio";
   }
 }
 
 std::optional<DrawDate> DrawDating::resolve_year(const PageDate& partial) const {
   const DrawCalendar& calendar = archive_.calendar();
   const auto newest = calendar.newest();
-  if (!newest)
+  if (!newest && !page_date_)
     return std::nullopt;
-  const PageDate* article = dates_.last_full_date_before(partial.begin);
+  std::set<int> years;
+  for (const int year : {newest ? newest->year : 0, page_date_ ? page_date_->year : 0}) {
+    if (year != 0) {
+      years.insert(year - 1);
+      years.insert(year);
+      years.insert(year + 1);
+    }
+  }
   std::optional<DrawDate> found;
-  for (const int year : {newest->year, newest->year + 1}) {
+  for (const int year : years) {
     if (!is_calendar_date(partial.date.day, partial.date.month, year))
       continue;
     const DrawDate date{partial.date.day, partial.date.month, year};
-    const int after_newest = day_number(date) - day_number(*newest);
-    if (after_newest <= 0 || after_newest > kYearDays)
-      continue;
     if (partial.weekday >= 0 && weekday_of(date) != static_cast<unsigned>(partial.weekday))
       continue;
-    if (!calendar.is_draw_day(date))
+    if (calendar.kind(date) == DayKind::kNoDraw)
       continue;
-    if (article) {
-      const int before_article = day_number(article->date) - day_number(date);
-      if (before_article < 0 || before_article > kArticleDays)
+    if (newest) {
+      // Just after the archive's newest draw, or in a gap of it right after a draw it
+      // holds (an archive that holds later draws).
+      const int after_newest = day_number(date) - day_number(*newest);
+      const auto before = calendar.draw_before(date);
+      const bool in_a_gap =
+          after_newest <= 0 && !calendar.holds(date) && before && calendar.holds(*before);
+      if (!in_a_gap && (after_newest <= 0 || after_newest > kYearDays))
+        continue;
+    }
+    if (page_date_) {
+      const int before_page = day_number(*page_date_) - day_number(date);
+      if (before_page < 0 || before_page > kArticleDays)
         continue;
     }
     if (found)
-      return std::nullopt;  // two years fit: the archive may be far behind
+      return std::nullopt;  // two years fit
     found = date;
   }
   return found;
@@ -381,6 +373,47 @@ std::optional<DrawDate> DrawDating::resolve_year(const PageDate& partial) const 
 
 std::string DrawDating::upper_of(TextSpan span) const {
   return std::string(words_.upper_text().substr(span.begin, span.end - span.begin));
+}
+
+void agree_with_calendar(std::vector<JudgedFind>& finds, const DrawCalendar& calendar) {
+  // Whatever the calendar does not confirm of a date alone on its line is only a guess.
+  auto unconfirmed = [](JudgedFind& find) {
+    if (find.dateline_only && find.draw.origin == DateOrigin::kToCheck)
+      find.draw.origin = DateOrigin::kGuess;
+  };
+  std::vector<JudgedFind*> candidates;
+  for (JudgedFind& find : finds) {
+    if (find.candidate && find.draw.date && find.draw.origin == DateOrigin::kToCheck &&
+        find.draw.note.empty())
+      candidates.push_back(&find);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const JudgedFind* a, const JudgedFind* b) {
+                     return date_key(*a->draw.date) < date_key(*b->draw.date);
+                   });
+  std::set<DateKey> sure;
+  for (JudgedFind* find : candidates) {
+    ProposedDraw& draw = find->draw;
+    const auto before = calendar.draw_before(*draw.date);
+    if (before && (calendar.holds(*before) || sure.count(date_key(*before)) > 0)) {
+      draw.origin = DateOrigin::kStated;
+      sure.insert(date_key(*draw.date));
+      continue;
+    }
+
+    if (!calendar.newest())
+      draw.note = "l'archivio è vuoto: non si può controllare la data, verificare";
+    else if (before && calendar.kind(*before) == DayKind::kUnsure)
+      draw.note = "non si sa se " + weekday_and_date(*before) +
+                  " ci sia stata un'estrazione, che l'archivio non ha: verificare la data";
+    else if (before)
+      draw.note = "nell'archivio manca l'estrazione precedente, di " + weekday_and_date(*before) +
+                  ": verificare la data";
+    else
+      draw.note = "il calendario non dice quale sia l'estrazione precedente: verificare la data";
+  }
+  for (JudgedFind& find : finds)
+    unconfirmed(find);
 }
 
 }  // namespace trevanto

@@ -7,40 +7,67 @@
 namespace trevanto {
 namespace {
 
-// How far before a date the newest stored draw must be for the archive to count as
-// up to date: a week holds every gap between two draws of either game.
-constexpr int kUpToDateDays = 7;
-
 bool is_draw(const JudgedFind& find) {
-  return find.not_a_draw.empty();
+  return find.seems.empty();
 }
 
-std::size_t introduction_start(const JudgedFind& find) {
-  return find.introduction.heading ? find.introduction.heading->begin
-                                   : find.introduction.sentence.begin;
+bool has_dated_label(const JudgedFind& find) {
+  return find.label.found() && !find.label.dates.empty();
 }
 
-// A date below the numbers that may be their own: the one they have, if any.
+// Where the words that introduce a draw start: its label's top, or its numbers.
+std::size_t label_start(const JudgedFind& find) {
+  return find.label.found() ? find.label.parts.back().begin : find.draw.begin;
+}
+
+void lose_confidence(JudgedFind& find, const std::string& note) {
+  make_to_check(find.draw, note);
+  find.candidate = false;
+}
+
+// A caption below numbers that may be their own: the date they have, if any.
 bool agrees(const PageDate& caption, const std::optional<DrawDate>& date) {
   return date && caption.date.day == date->day && caption.date.month == date->month &&
          (!caption.has_year() || caption.date.year == date->year);
 }
 
-// A heading between two draws that sits right under the numbers above, with a blank
-// line before the numbers below, looks like the caption of those above.
-bool closer_above(std::string_view text, const JudgedFind& above, const JudgedFind& below) {
-  const TextSpan heading = *below.introduction.heading;
-  auto blank_line = [&](std::size_t from, std::size_t to) {
-    const std::string_view between = text.substr(from, to - from);
-    return between.find("\n\n") != std::string_view::npos ||
-           between.find("\n\r\n") != std::string_view::npos;
-  };
-  return !blank_line(above.draw.end, heading.begin) && blank_line(heading.end, below.draw.begin);
+bool blank_line_between(std::string_view text, std::size_t from, std::size_t to) {
+  const std::string_view between = text.substr(from, to - from);
+  return between.find("\n\n") != std::string_view::npos ||
+         between.find("\n\r\n") != std::string_view::npos;
 }
 
-// The captions under numbers, and the headings right under numbers that may be theirs.
+// A label between two draws that sits right under the numbers above, with a blank line
+// before the numbers below, looks like the caption of those above.
+bool closer_above(std::string_view text, const JudgedFind& above, const JudgedFind& below) {
+  const std::size_t top = label_start(below);
+  return !blank_line_between(text, above.draw.end, top) &&
+         blank_line_between(text, top, below.draw.begin);
+}
+
+// Whether the lines of `span` hold a dated label whose date is not `date`.
+bool caption_with_another_date(const TokenizedText& words, const PageDates& dates, TextSpan span,
+                               const std::optional<DrawDate>& date, words::Game game) {
+  const std::string_view text = words.text();
+  std::size_t line_begin = span.begin;
+  while (line_begin < span.end) {
+    std::size_t line_end = line_begin;
+    while (line_end < span.end && text[line_end] != '\n')
+      ++line_end;
+    const DrawLabel label = line_label(words, dates, {line_begin, line_end}, game);
+    if (label.ties) {
+      for (const PageDate* caption : label.dates) {
+        if (caption->has_month() && !agrees(*caption, date))
+          return true;
+      }
+    }
+    line_begin = line_end + 1;
+  }
+  return false;
+}
+
 void weigh_captions(std::vector<JudgedFind>& finds, const TokenizedText& words,
-                    const PageDates& dates) {
+                    const PageDates& dates, words::Game game) {
   bool captions = false;
   for (std::size_t i = 0; i < finds.size(); ++i) {
     const JudgedFind& find = finds[i];
@@ -49,74 +76,45 @@ void weigh_captions(std::vector<JudgedFind>& finds, const TokenizedText& words,
     const bool last = i + 1 == finds.size();
     const TextSpan below =
         what_follows(words, find.draw.end, last ? words.text().size() : finds[i + 1].draw.begin);
-    if (!last && below.end > introduction_start(finds[i + 1])) {
+    if (!last && below.end > label_start(finds[i + 1])) {
       JudgedFind& next = finds[i + 1];
-      if (is_draw(next) && next.stated_by_heading && next.draw.numbers != find.draw.numbers &&
-          (!find.introduced_with_date || closer_above(words.text(), find, next))) {
-        // Then every date of the page may stand under its numbers, not above.
-        make_to_check(next.draw,
-                      "la data sopra questi numeri può essere di quelli prima: verificare");
+      if (is_draw(next) && has_dated_label(next) && next.draw.numbers != find.draw.numbers &&
+          (!has_dated_label(find) || closer_above(words.text(), find, next))) {
+        // Then every label of the page may stand under its numbers, not above.
+        lose_confidence(next, "la data sopra questi numeri può essere di quelli prima: verificare");
         captions = true;
       }
       continue;
     }
-    for (const PageDate* date : dates.dates_within(below.begin, below.end)) {
-      if (date->role == DateRole::kOwn && date->has_month() && !agrees(*date, find.draw.date))
-        captions = true;
-    }
+    captions = captions || caption_with_another_date(words, dates, below, find.draw.date, game);
   }
   if (!captions)
     return;
   for (JudgedFind& find : finds) {
-    if (is_draw(find) && find.draw.origin == DateOrigin::kStated)
-      make_to_check(find.draw, "il testo ha una data anche sotto i numeri: verificare");
+    if (is_draw(find) && find.candidate)
+      lose_confidence(find, "il testo ha una data anche sotto i numeri: verificare");
   }
 }
 
 void weigh_shared_dates(std::vector<JudgedFind>& finds) {
   std::map<DateKey, std::set<std::vector<std::string>>> numbers_by_date;
   for (const JudgedFind& find : finds) {
-    if (is_draw(find) && find.draw.date && find.draw.origin == DateOrigin::kStated)
+    if (is_draw(find) && find.draw.date && find.draw.origin != DateOrigin::kGuess)
       numbers_by_date[date_key(*find.draw.date)].insert(find.draw.numbers);
   }
   for (JudgedFind& find : finds) {
-    if (is_draw(find) && find.draw.date && numbers_by_date[date_key(*find.draw.date)].size() > 1)
-      make_to_check(find.draw, "il testo dà la stessa data a due estrazioni: verificare");
-  }
-}
-
-void weigh_gaps(std::vector<JudgedFind>& finds, const DrawCalendar& calendar) {
-  const auto newest = calendar.newest();
-  if (!newest || !calendar.knows_draw_days())
-    return;
-  std::set<DateKey> in_text;
-  for (const JudgedFind& find : finds) {
-    if (find.draw.date)
-      in_text.insert(date_key(*find.draw.date));
-  }
-  for (JudgedFind& find : finds) {
-    if (!is_draw(find) || !find.draw.date || find.draw.origin != DateOrigin::kStated)
-      continue;
-    const int days = day_number(*find.draw.date) - day_number(*newest);
-    if (days <= 1 || days > kUpToDateDays)
-      continue;
-    for (const DrawDate& missing : calendar.missing_draw_days(*newest, *find.draw.date)) {
-      if (in_text.count(date_key(missing)) == 0) {
-        make_to_check(find.draw, "manca ancora l'estrazione del " + display_day_month(missing) +
-                                     ": verificare che questi non siano i suoi numeri");
-        break;
-      }
-    }
+    if (is_draw(find) && find.draw.date && find.draw.origin != DateOrigin::kGuess &&
+        numbers_by_date[date_key(*find.draw.date)].size() > 1)
+      lose_confidence(find, "il testo dà la stessa data a due estrazioni: verificare");
   }
 }
 
 }  // namespace
 
 void weigh_layout(std::vector<JudgedFind>& finds, const TokenizedText& words,
-                  const PageDates& dates, const DrawCalendar& calendar) {
-  weigh_captions(finds, words, dates);
+                  const PageDates& dates, words::Game game) {
+  weigh_captions(finds, words, dates, game);
   weigh_shared_dates(finds);
-  weigh_gaps(finds, calendar);
 }
 
 }  // namespace trevanto

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "acquire/game.h"
+
 // The words the readers of results pages look for, in one place, each list with the
 // reason it is there. They are in capitals, as the upper-case copy of a text has them
 // (only ASCII letters change case: "GIOVEDÌ" keeps its "Ì" as the page wrote it); a
@@ -12,7 +14,7 @@
 namespace trevanto::words {
 
 // Which game a page speaks of.
-enum class Game { kLotto, kSuperEnalotto };
+using Game = trevanto::Game;
 
 // Weekdays from Sunday, as std::chrono counts them, by the letters before the accent
 // ("GIOVED" of "GIOVEDÌ" or "GIOVEDI'").

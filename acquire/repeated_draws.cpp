@@ -13,7 +13,7 @@ int certainty(DateOrigin origin) {
       return 3;
     case DateOrigin::kToCheck:
       return 2;
-    case DateOrigin::kCalendar:
+    case DateOrigin::kGuess:
       return 1;
     case DateOrigin::kNone:
       break;

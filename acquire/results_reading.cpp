@@ -87,16 +87,19 @@ ResultsReading read_results_text(std::string_view text, words::Game game, int wh
   const Finds finds = collect_finds(text, words, game, wheels);
   const DrawDating dating(words, game, archive);
   std::vector<JudgedFind> judged = dating.judge(finds.all);
-  weigh_layout(judged, words, dating.page_dates(), archive.calendar());
+  weigh_layout(judged, words, dating.page_dates(), game);
+  agree_with_calendar(judged, archive.calendar());
 
   // Numbers only the tolerant reading found compete with the usual reading's, unless
-  // they are no draw.
+  // they look like statistics; those are set apart while the text holds a draw.
   bool competing = false;
   std::vector<ProposedDraw> draws;
+  std::vector<ProposedDraw> set_apart;
   for (std::size_t i = 0; i < judged.size(); ++i) {
-    if (!judged[i].not_a_draw.empty()) {
+    if (!judged[i].seems.empty()) {
       if (reading.not_a_draw.empty())
-        reading.not_a_draw = judged[i].not_a_draw;
+        reading.not_a_draw = judged[i].seems;
+      set_apart.push_back(std::move(judged[i].draw));
       continue;
     }
     competing = competing || (finds.competing && !finds.all[i].read_date);
@@ -109,10 +112,22 @@ ResultsReading read_results_text(std::string_view text, words::Game game, int wh
       reading.already_stored.push_back(AlreadyStored{draw.numbers, *stored, draw.text_date});
       continue;
     }
+    // The archive holds these numbers under the date the text gives: nothing to write,
+    // nothing to ask.
+    if (stored)
+      draw.origin = DateOrigin::kStated;
     reading.draws.push_back(std::move(draw));
   }
+  // A text of nothing but such numbers is asked about, not refused: the words above
+  // them may be wrong, and the user decides.
+  if (reading.draws.empty() && reading.already_stored.empty()) {
+    merge_repeated_draws(set_apart);
+    reading.draws = std::move(set_apart);
+    reading.only_statistics = !reading.draws.empty();
+    competing = true;
+  }
   reading.stated_by_the_page =
-      finds.usual && !competing && !reading.draws.empty() &&
+      !competing && !reading.draws.empty() &&
       std::all_of(reading.draws.begin(), reading.draws.end(),
                   [](const ProposedDraw& draw) { return draw.origin == DateOrigin::kStated; });
   return reading;
@@ -129,15 +144,11 @@ std::vector<std::string> reading_notes(const ResultsReading& reading) {
       note += " (il testo dice " + display_day_month(*draw.text_date) + ")";
     notes.push_back(note + ": non inserita di nuovo.");
   }
-  if (!reading.not_a_draw.empty() && !reading.draws.empty()) {
+  if (!reading.not_a_draw.empty() && !reading.draws.empty() && !reading.only_statistics) {
     notes.push_back("Il testo contiene anche " + reading.not_a_draw +
                     ": quei numeri non sono un'estrazione e non sono stati inseriti.");
   }
   return notes;
-}
-
-std::string not_a_draw_message(std::string_view seems) {
-  return "Il testo sembra " + std::string(seems) + ", non un'estrazione.";
 }
 
 }  // namespace trevanto

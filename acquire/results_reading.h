@@ -23,14 +23,17 @@ struct AlreadyStored {
 struct ResultsReading {
   // One per draw, in text order, each with its date and how sure the text makes it.
   std::vector<ProposedDraw> draws;
-  // The text is in the usual shape, and says all: the usual reading found every draw,
-  // each with its date stated where the page introduces it, and nothing competes (no
-  // other numbers, no doubt). Only then are the draws stored without a question.
+  // Every draw's date is stated (a label, the calendar agreeing) and the two readings
+  // do not compete (the tolerant one finding other numbers than the usual one). Only
+  // then are the draws stored without a question.
   bool stated_by_the_page = false;
   std::vector<AlreadyStored> already_stored;
   // What some numbers of the text seem to be instead of a draw ("una tabella di numeri
-  // ritardatari"); they are left out.
+  // ritardatari"): left out while the text holds a draw.
   std::string not_a_draw;
+  // The text holds nothing but such numbers: `draws` are they, to be asked about, with
+  // no date.
+  bool only_statistics = false;
 };
 
 // Reads a results text both ways (the usual reading and the tolerant one), and dates
@@ -43,8 +46,5 @@ ResultsReading read_results_text(std::string_view text, words::Game game, int wh
 // The sentences that tell the user of numbers not stored: draws already in the archive
 // under another date, numbers that are no draw.
 std::vector<std::string> reading_notes(const ResultsReading& reading);
-
-// Why a text whose numbers are all statistics or a forecast stores nothing.
-std::string not_a_draw_message(std::string_view seems);
 
 }  // namespace trevanto

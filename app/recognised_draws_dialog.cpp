@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "acquire/draw_days.h"
+#include "acquire/reading_words.h"
 #include "app/app_font.h"
 #include "archive/record_format.h"
 
@@ -59,17 +61,43 @@ QLineEdit* date_field(std::size_t i) {
   return date;
 }
 
-// What the user should know of a proposed date; empty when the text states it.
+QString weekday_and_date(const DrawDate& date) {
+  return QString::fromStdString(words::weekday_name(weekday_of(date)) + " " + display_date(date));
+}
+
+// Whether the date field starts filled in: only with a date the page gives for these
+// numbers, never with a guess.
+bool filled_in(const ProposedDraw& draw) {
+  return draw.date && (draw.origin == DateOrigin::kStated || draw.origin == DateOrigin::kToCheck);
+}
+
+// Where a filled-in date comes from: "martedì 12/03/2024, da «Estrazione del …»".
+QString date_source(const ProposedDraw& draw) {
+  if (!filled_in(draw))
+    return {};
+  QString text = weekday_and_date(*draw.date);
+  if (!draw.source.empty())
+    text += QStringLiteral(", da ") + QString::fromStdString(draw.source);
+  return text;
+}
+
+// What the user should know of a date: why it is to check, a guess and what it rests
+// on, or why there is none; empty when the text states it.
 QString date_note(const ProposedDraw& draw) {
   if (draw.origin == DateOrigin::kToCheck && !draw.note.empty())
     return QStringLiteral("data da verificare: ") + QString::fromStdString(draw.note);
   if (draw.origin == DateOrigin::kToCheck)
     return QStringLiteral("data da verificare: il testo non la lega all'estrazione");
-  if (draw.origin == DateOrigin::kCalendar && !draw.note.empty())
-    return QString::fromStdString(draw.note);
-  if (draw.origin == DateOrigin::kCalendar)
-    return QStringLiteral("proposta: la prossima estrazione dopo l'ultima in archivio");
-  if (!draw.date && !draw.note.empty())
+  if (draw.origin == DateOrigin::kGuess && draw.date) {
+    QString text = QStringLiteral("ipotesi, da controllare prima di scriverla: ") +
+                   weekday_and_date(*draw.date);
+    if (!draw.source.empty())
+      text += QStringLiteral(", da ") + QString::fromStdString(draw.source);
+    if (!draw.note.empty())
+      text += QStringLiteral(" (") + QString::fromStdString(draw.note) + QStringLiteral(")");
+    return text;
+  }
+  if (!draw.note.empty())
     return QString::fromStdString(draw.note);
   if (!draw.date)
     return QStringLiteral("il testo non dice la data: scriverla");
@@ -127,7 +155,7 @@ QGroupBox* RecognisedDrawsDialog::draw_box(std::size_t i, int wheels) {
   Row row{new QCheckBox(QStringLiteral("Inserisci questa estrazione")), date_field(i)};
   row.include->setChecked(true);
   row.include->setObjectName(QStringLiteral("include%1").arg(i + 1));
-  if (draw.date)
+  if (filled_in(draw))
     row.date->setText(date_text(*draw.date));
   auto* numbers = new QLabel(numbers_text(kind_, wheels, draw.numbers));
   numbers->setObjectName(QStringLiteral("numbers%1").arg(i + 1));
@@ -136,15 +164,22 @@ QGroupBox* RecognisedDrawsDialog::draw_box(std::size_t i, int wheels) {
   grid->addWidget(row.include, 0, 0, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Data:")), 1, 0);
   grid->addWidget(row.date, 1, 1);
+  if (const QString source = date_source(draw); !source.isEmpty()) {
+    auto* from = new QLabel(source);
+    from->setObjectName(QStringLiteral("source%1").arg(i + 1));
+    from->setWordWrap(true);
+    grid->addWidget(from, 2, 1);
+  }
   if (const QString note = date_note(draw); !note.isEmpty()) {
     auto* mark = new QLabel(note);
     mark->setObjectName(QStringLiteral("note%1").arg(i + 1));
+    mark->setWordWrap(true);
     QPalette red = mark->palette();
     red.setColor(QPalette::WindowText, QColor(180, 0, 0));
     mark->setPalette(red);
-    grid->addWidget(mark, 2, 1);
+    grid->addWidget(mark, 3, 1);
   }
-  grid->addWidget(numbers, 3, 0, 1, 2);
+  grid->addWidget(numbers, 4, 0, 1, 2);
   rows_.push_back(row);
   return box;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iomanip>
 
+#include "acquire/draw_days.h"
+#include "acquire/reading_words.h"
 #include "archive/record_format.h"
 
 namespace trevanto {
@@ -25,19 +27,33 @@ bool agrees(const DrawDate& typed, const DrawDate& given) {
          (given.year == 0 || typed.year == given.year);
 }
 
+// "martedì 12/03/2024".
+std::string weekday_and_date(const DrawDate& date) {
+  return words::weekday_name(weekday_of(date)) + " " + display_date(date);
+}
+
+// A date of the text with the words it came from and, when it is to check, why.
 std::string date_line(const ProposedDraw& draw) {
-  std::string line = "data: " + (draw.date ? display_date(*draw.date) : std::string("(mancante)"));
-  if (draw.origin == DateOrigin::kToCheck)
-    line += " (da verificare: " +
-            (draw.note.empty() ? std::string("il testo non la lega all'estrazione") : draw.note) +
-            ")";
-  else if (draw.origin == DateOrigin::kCalendar)
-    line += " (" +
-            (draw.note.empty() ? "proposta: la prossima estrazione dopo l'ultima in archivio"
-                               : draw.note) +
-            ")";
-  else if (!draw.date && !draw.note.empty())
+  if (draw.date && draw.origin != DateOrigin::kGuess) {
+    std::string line = "data: " + weekday_and_date(*draw.date);
+    if (!draw.source.empty())
+      line += ", da " + draw.source;
+    if (draw.origin == DateOrigin::kToCheck)
+      line += " (da verificare: " +
+              (draw.note.empty() ? std::string("il testo non la lega all'estrazione") : draw.note) +
+              ")";
+    return line;
+  }
+  std::string line = "data: (mancante)";
+  if (draw.origin == DateOrigin::kGuess && draw.date) {
+    line += "; ipotesi, da dare con --date se giusta: " + weekday_and_date(*draw.date);
+    if (!draw.source.empty())
+      line += ", da " + draw.source;
+    if (!draw.note.empty())
+      line += " (" + draw.note + ")";
+  } else if (!draw.note.empty()) {
     line += " (" + draw.note + ")";
+  }
   return line;
 }
 
@@ -120,7 +136,8 @@ std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
     if (!date) {
       out_ << "Manca la data dell'estrazione " << i + 1;
       if (draws[i].date && draws[i].origin == DateOrigin::kToCheck)
-        out_ << " (il testo fa pensare al " << display_date(*draws[i].date) << ", da verificare)";
+        out_ << " (il testo fa pensare a " << weekday_and_date(*draws[i].date)
+             << ", da verificare)";
       out_ << ": indicarla con --date GG/MM/AAAA. Nessuna estrazione inserita.\n";
       return std::nullopt;
     }

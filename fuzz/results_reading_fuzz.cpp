@@ -54,7 +54,8 @@ trevanto::ArchiveFacts sample_archive() {
     if (weekday == 2 || weekday == 4 || weekday == 5 || weekday == 6)
       keys.push_back(trevanto::date_key(date));
   }
-  return trevanto::ArchiveFacts(trevanto::DrawCalendar(std::move(keys)), {});
+  return trevanto::ArchiveFacts(trevanto::DrawCalendar(trevanto::Game::kLotto, std::move(keys)),
+                                {});
 }
 
 void read_with(std::string_view text, const trevanto::ArchiveFacts& archive) {

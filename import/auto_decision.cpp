@@ -24,15 +24,6 @@ constexpr hours kForbiddenWait{24};
 // At most this many dates named in one notice of new draws.
 constexpr std::size_t kDatesNamed = 8;
 
-// Italy's public holidays that can fall on a draw day (Easter Monday never does).
-bool is_public_holiday(const DrawDate& day) {
-  static constexpr std::pair<int, int> kHolidays[] = {
-      {1, 1}, {6, 1}, {25, 4}, {1, 5}, {2, 6}, {15, 8}, {1, 11}, {8, 12}, {25, 12}, {26, 12}};
-  return std::any_of(std::begin(kHolidays), std::end(kHolidays), [&](const auto& holiday) {
-    return holiday.first == day.day && holiday.second == day.month;
-  });
-}
-
 std::string key_of(const char* game, const DrawDate& day) {
   return std::string(game) + " " + std::to_string(date_key(day));
 }
@@ -161,16 +152,15 @@ bool may_ask(Moment now, const AutoState& state) {
 std::vector<DrawDate> overdue_draws(const DrawCalendar& archive, Moment now) {
   std::vector<DrawDate> overdue;
   const auto newest = archive.newest();
-  if (!newest || !archive.knows_draw_days())
+  if (!newest || !archive.knows_the_game())
     return overdue;
   const int today = day_number(rome_day(now));
   if (day_number(*newest) < today - kFollowedArchiveDays)
     return overdue;
   for (int day = std::max(day_number(*newest) + 1, today - kOverdueDays); day < today; ++day) {
     const DrawDate date = date_of_day(day);
-    // A draw day that is a public holiday has its draw moved, often to the Monday
-    // after, sometimes to the day before: it is not waited for.
-    if (!archive.is_draw_day(date) || is_public_holiday(date))
+    // A public holiday has its draw moved; an unsure day may have none.
+    if (!archive.is_draw_day(date))
       continue;
     if (now >= rome_moment(date_of_day(day + 1), kOverdueHour, 0))
       overdue.push_back(date);

@@ -44,7 +44,9 @@ DrawCalendar calendar_of(const fs::path& file, int record_length) {
       if (record.key)
         keys.push_back(*record.key);
     }
-    return DrawCalendar(std::move(keys));
+    const Game game =
+        record_length == kSuperEnalottoRecordLength ? Game::kSuperEnalotto : Game::kLotto;
+    return DrawCalendar(game, std::move(keys));
   } catch (const std::exception&) {
     return DrawCalendar();
   }

@@ -99,15 +99,11 @@ Target super_enalotto_target(const WindowState& state) {
   return Target{super_enalotto_archive(), file, ImportKind::kSuperEnalottoText};
 }
 
-// What the archive knows of its game's draws; nothing when it cannot be read (the
-// import itself then says why).
+// What the archive knows of its game's draws. An archive that cannot be read stops the
+// import here, with its reason: no date of the text could be checked against it.
 ArchiveFacts facts_of(const Target& target) {
-  try {
-    return ArchiveFacts::of_archive(read_small_file(target.file, kLargestArchiveBytes),
-                                    target.format.record_length);
-  } catch (const std::exception&) {
-    return ArchiveFacts();
-  }
+  return ArchiveFacts::of_archive(read_small_file(target.file, kLargestArchiveBytes),
+                                  target.format.record_length);
 }
 
 ResultsReading read_text(const std::string& text, const Target& target) {
@@ -161,7 +157,6 @@ bool store_draws(WindowState& state, ImportHost& host, ImportKind kind,
 struct TextOutcome {
   std::vector<TextDraw> draws;
   std::size_t already_stored = 0;  // draws the archive holds under another date
-  std::string not_a_draw;          // why a text of numbers holds no draw
 };
 
 // The draws to store: those the text states in the usual shape, or those the user
@@ -180,10 +175,8 @@ TextOutcome draws_to_store(WindowState& state, ImportHost& host, ImportKind kind
   TextOutcome outcome;
   outcome.already_stored = reading.already_stored.size();
   state.reading_notes = reading_notes(reading);
-  if (reading.draws.empty()) {
-    outcome.not_a_draw = reading.not_a_draw;
+  if (reading.draws.empty())
     return outcome;
-  }
   const bool ask = !reading.stated_by_the_page ||
                    (host.confirmation && host.confirmation->checks_every_reading());
   if (!ask) {
@@ -202,11 +195,8 @@ TextOutcome draws_to_store(WindowState& state, ImportHost& host, ImportKind kind
   return outcome;
 }
 
-void show_data_message(ImportHost& host, const std::string& not_a_draw) {
-  std::string text = kDataMessageText;
-  if (!not_a_draw.empty())
-    text += "\r\n\r\n" + not_a_draw_message(not_a_draw);
-  host.messages.show_message(text, kTitle, MessageIcon::kExclamation);
+void show_data_message(ImportHost& host) {
+  host.messages.show_message(kDataMessageText, kTitle, MessageIcon::kExclamation);
 }
 
 ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
@@ -226,7 +216,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
     const std::string text = clipboard.text();
     if (text.empty()) {
       report.data_message = true;
-      show_data_message(host, {});
+      show_data_message(host);
       return report;
     }
     const TextOutcome outcome = draws_to_store(state, host, kind, text, report);
@@ -237,7 +227,7 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
     if (outcome.draws.empty() && outcome.already_stored == 0) {
       host.pointer.set_busy(false);
       report.data_message = true;
-      show_data_message(host, outcome.not_a_draw);
+      show_data_message(host);
       host.progress.show_total_progress(0);
       return report;
     }

@@ -79,18 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "23 agosto 2009\nUn altro concorso senza 6. La combinazione vincente è 10, "
                    "11, 27, 45, 79, 88, numero Jolly 42, numero Superstar 63.",
                    20090822, 0, DateOrigin::kNone},
-        DatingCase{"a dateline that is a draw day is only a proposal to check", false,
+        DatingCase{"a dateline that is a draw day is only a guess", false,
                    "11/02/2010 - Doppio 6 al superenalotto centrato a Roma\nSestina vincente: "
                    "20-22-24-40-51-80, Jolly 60 e Superstar 82.",
-                   20100209, 20100211, DateOrigin::kToCheck},
-        DatingCase{"the same dateline introduced as the draw's is stated", false,
+                   20100209, 20100211, DateOrigin::kGuess},
+        DatingCase{"a heading with other words after its date is no label: only a guess", false,
                    "Estrazione del 09/02/2010 - Doppio 6 al superenalotto\nSestina vincente: "
                    "20-22-24-40-51-80, Jolly 60 e Superstar 82.",
+                   20100209, 20100209, DateOrigin::kGuess},
+        DatingCase{"the same heading as a label is stated", false,
+                   "Estrazione del 09/02/2010\nSestina vincente: 20-22-24-40-51-80, Jolly 60 e "
+                   "Superstar 82.",
                    20100209, 20100209, DateOrigin::kStated},
-        DatingCase{"the date after the numbers is only to check", false,
+        DatingCase{"the date after the numbers is only a guess", false,
                    "La combinazione vincente: 2, 4, 14, 31, 43, 61. Jolly 11 e SuperStar 42. "
                    "L'estrazione di sabato 3 ottobre 2015 non ha visto alcun 6.",
-                   20151003, 20151003, DateOrigin::kToCheck},
+                   20151003, 20151003, DateOrigin::kGuess},
         DatingCase{"the next draw after the numbers is not their date", false,
                    "La combinazione vincente: 2, 4, 14, 31, 43, 61. Jolly 11 e SuperStar 42. "
                    "La prossima estrazione è martedì 6 ottobre 2015.",
@@ -99,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Articolo del 14 gennaio 2024.\nEcco i numeri di sabato 13 gennaio: 4, 43, "
                    "45, 55, 56, 60 Jolly 5 SuperStar 55",
                    20240113, 20240113, DateOrigin::kStated},
+        DatingCase{"a day and month in early January take the next year", false,
+                   "Ecco i numeri di giovedì 2 gennaio: 4 18 27 55 61 83 Jolly 9 SuperStar 70",
+                   20250102, 20250102, DateOrigin::kStated},
+        DatingCase{"a day and month with the draw before missing are only to check", false,
+                   "Ecco i numeri di giovedì 14 marzo: 4 18 27 55 61 83 Jolly 9 SuperStar 70",
+                   20240312, 20240314, DateOrigin::kToCheck},
         DatingCase{"a weekday that does not match leaves the date empty", false,
                    "Ecco i numeri di giovedì 13 gennaio: 4, 43, 45, 55, 56, 60 Jolly 5 "
                    "SuperStar 55",
@@ -108,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    20221201, 0, DateOrigin::kNone},
         DatingCase{"only a weekday: the next draw day, as a proposal", false,
                    "I numeri di martedì sera: 21, 39, 51, 59, 68, 86 Jolly 63 SuperStar 48",
-                   20240116, 20240116, DateOrigin::kCalendar},
+                   20240116, 20240116, DateOrigin::kGuess},
         DatingCase{"Lotto: the nearer date without its year, not the article's", true,
                    "Articolo del 16 gennaio 2024. Ecco i numeri di sabato 13 gennaio:\n" +
                        lotto_13_january_2024(),
@@ -118,39 +128,52 @@ INSTANTIATE_TEST_SUITE_P(
                    "SuperEnalotto, estrazione 14 marzo: numeri e montepremi\n"
                    "Il concorso n° 31, l'ultimo che abbiamo visto, ha dato: 4 - 18 - 27 - 55 - "
                    "61 - 83; Jolly 9; SuperStar 70.",
-                   20240312, 20240314, DateOrigin::kToCheck},
+                   20240312, 20240314, DateOrigin::kGuess},
         DatingCase{"a weekday beside the numbers that is not the heading's", false,
                    "Estrazione SuperEnalotto di sabato 16 marzo\nEcco la sestina vincente di "
                    "giovedì sera: 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 SuperStar 70",
-                   20240314, 20240316, DateOrigin::kToCheck},
-        DatingCase{"a date after \"dal\" is another event's", false,
+                   20240314, 20240316, DateOrigin::kGuess},
+        DatingCase{"a date after \"dal\" is another event's, and prose no label", false,
                    "Estrazione del 16 marzo 2024: centrato il 6!\nLa sestina, che mancava dal "
                    "3 agosto dello scorso anno, è 4 18 27 55 61 83 Jolly 9 SuperStar 70",
-                   20240316, 20240316, DateOrigin::kStated},
+                   20240316, 20240316, DateOrigin::kGuess},
         DatingCase{"a dateline over \"ieri sera\" is the day after", false,
+                   "15 marzo 2024\nI numeri estratti ieri sera: 4 - 18 - 27 - 55 - 61 - 83 "
+                   "Jolly 9 SuperStar 70",
+                   20240314, 20240314, DateOrigin::kStated},
+        DatingCase{"\"martedì scorso\" under a Saturday's dateline", false,
+                   "Pubblicato il 16/03/2024 alle 08:15\nLa combinazione vincente di martedì "
+                   "scorso: 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 SuperStar 70",
+                   20240312, 20240312, DateOrigin::kStated},
+        DatingCase{"\"ieri sera\" under the day after a day without draws", false,
                    "14 marzo 2024\nI numeri estratti ieri sera: 4 - 18 - 27 - 55 - 61 - 83 "
                    "Jolly 9 SuperStar 70",
-                   20240314, 20240314, DateOrigin::kToCheck},
-        DatingCase{"a stated date on a day without draws (a holiday moved) is to check", false,
+                   20240314, 20240313, DateOrigin::kGuess},
+        DatingCase{"a labelled date on a day without draws is only a guess", false,
                    "Estrazione del 15/04/2024\nSestina vincente: 4-18-27-55-61-83, Jolly 9 e "
                    "Superstar 70.",
-                   20240416, 20240415, DateOrigin::kToCheck},
-        DatingCase{"a concorso number that is another draw's makes the date to check", false,
-                   "Estrazione del 14 marzo 2024, concorso n° 40: 4 18 27 55 61 83 Jolly 9 "
+                   20240416, 20240415, DateOrigin::kGuess},
+        DatingCase{"a concorso number that is another draw's makes the date only a guess", false,
+                   "Estrazione del 14 marzo 2023, concorso n° 40: 4 18 27 55 61 83 Jolly 9 "
                    "SuperStar 70",
-                   20240314, 20240314, DateOrigin::kToCheck},
+                   20230314, 20230314, DateOrigin::kGuess},
         DatingCase{"a concorso number that agrees leaves the date stated", false,
+                   "Estrazione del 14 marzo 2023, concorso n° 31: 4 18 27 55 61 83 Jolly 9 "
+                   "SuperStar 70",
+                   20230314, 20230314, DateOrigin::kStated},
+        DatingCase{"a concorso number the calendar cannot count makes the date to check", false,
                    "Estrazione del 14 marzo 2024, concorso n° 41: 4 18 27 55 61 83 Jolly 9 "
                    "SuperStar 70",
-                   20240314, 20240314, DateOrigin::kStated},
-        DatingCase{"a concorso number with its year proposes the date", false,
-                   "Concorso n. 41/2024 - la combinazione vincente: 4 18 27 55 61 83 Jolly 9 "
+                   20240314, 20240314, DateOrigin::kToCheck},
+        DatingCase{"a concorso number with its year gives the date", false,
+                   "Concorso n. 31/2023 - la combinazione vincente: 4 18 27 55 61 83 Jolly 9 "
                    "SuperStar 70",
-                   20240314, 20240314, DateOrigin::kCalendar},
-        DatingCase{"a concorso number beyond what the archive holds proposes nothing", false,
-                   "Concorso n. 45/2024 - la combinazione vincente: 4 18 27 55 61 83 Jolly 9 "
+                   20230314, 20230314, DateOrigin::kStated},
+        DatingCase{"a concorso number of a draw the archive lacks the one before of is to check",
+                   false,
+                   "Concorso n. 45/2023 - la combinazione vincente: 4 18 27 55 61 83 Jolly 9 "
                    "SuperStar 70",
-                   20240314, 0, DateOrigin::kNone},
+                   20230314, 20230415, DateOrigin::kToCheck},
         DatingCase{"the same draw in the headline and the body is one draw", false,
                    "SuperEnalotto: 4 18 27 55 61 83, Jolly 9, SuperStar 70\n\nEstrazione del 12 "
                    "marzo 2024: la combinazione vincente è 4 - 18 - 27 - 55 - 61 - 83 Jolly 9 "
@@ -177,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
         DatingCase{"the date's own weekday beside it is no other day", false,
                    "I numeri del 12/03/2024, martedì: 4 18 27 55 61 83 Jolly 9 SuperStar 70",
                    20240312, 20240312, DateOrigin::kStated},
-        DatingCase{"a concorso number of another year makes the date to check", false,
+        DatingCase{"a concorso number of another year makes the date only a guess", false,
                    "Estrazione del 14 marzo 2024, concorso n° 41/2023: 4 18 27 55 61 83 Jolly 9 "
                    "SuperStar 70",
-                   20240314, 20240314, DateOrigin::kToCheck}),
+                   20240314, 20240314, DateOrigin::kGuess}),
     test::CaseName());
 
 TEST(Dating, SaysWhyADateIsToCheck) {

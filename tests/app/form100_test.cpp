@@ -1060,7 +1060,7 @@ class Form100Test : public QObject {
     std::string config_at_start;
     setup.processes.on_start = [&] { config_at_start = setup.working.read("config"); };
     setup.load();
-    setup.clipboard.content = "09/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
+    setup.clipboard.content = "Concorso del 04/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
     QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
     QCOMPARE(config_at_start, with_folder("QZAPRO\r\n{A}\r\n", setup.archives));
     QCOMPARE(setup.working.read("config"), with_folder("QZAPRO\r\n{A}\r\n", setup.archives));
@@ -1089,7 +1089,7 @@ class Form100Test : public QObject {
     if (update_files) {
       QTest::mouseClick(setup.control("acq"), Qt::LeftButton);
     } else {
-      setup.clipboard.content = "09/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
+      setup.clipboard.content = "Concorso del 04/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
       QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
     }
     QCOMPARE(setup.processes.tried, (std::vector<std::string>{"KORVANTE", "KORVANTE32"}));
@@ -1140,7 +1140,7 @@ class Form100Test : public QObject {
     QCOMPARE(setup.messages.shown[0], test::archive_trouble_message());
     QCOMPARE(setup.messages.shown[1].text, std::string("non avviabile"));
 
-    setup.clipboard.content = "09/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
+    setup.clipboard.content = "Concorso del 04/01/2024\n5 6 7 8 9 10\nJOLLY 11\nSUPER 12\n";
     QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
     QCOMPARE(setup.messages.shown.size(), std::size_t{3});
     QCOMPARE(setup.messages.shown[2].title, std::string("TREVANTO - RILEVAZIONE ERRORE"));
@@ -1193,11 +1193,20 @@ class Form100Test : public QObject {
   void recognised_draws_dialog_needs_a_date_for_each_draw_kept() {
     FakeMessageBoxes messages;
     const std::vector<std::string> numbers = {"05", "12", "33", "47", "60", "88", "09", "71"};
-    const std::vector<ProposedDraw> proposed = {{DrawDate{14, 1, 2016}, numbers},
-                                                {std::nullopt, numbers}};
+    const std::vector<ProposedDraw> proposed = {
+        {DrawDate{14, 1, 2016}, numbers, DateOrigin::kToCheck, "da verificare",
+         "\xC2\xAB"
+         "Concorso del 14 gennaio 2016\xC2\xBB"},
+        {DrawDate{16, 1, 2016}, numbers, DateOrigin::kGuess, "la prossima estrazione"}};
     RecognisedDrawsDialog dialog(ImportKind::kSuperEnalottoText, 0, proposed, messages);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Estrazioni riconosciute"));
     QCOMPARE(dialog.findChild<QLineEdit*>("date1")->text(), QStringLiteral("14/01/2016"));
+    QCOMPARE(dialog.findChild<QLabel*>("source1")->text(),
+             QStringLiteral("giovedì 14/01/2016, da «Concorso del 14 gennaio 2016»"));
+    // A guess is shown, never filled in.
+    QCOMPARE(dialog.findChild<QLineEdit*>("date2")->text(), QString());
+    QVERIFY(
+        dialog.findChild<QLabel*>("note2")->text().contains(QStringLiteral("sabato 16/01/2016")));
     // The numbers stand in columns: every character as wide as any other.
     const QFont font = dialog.findChild<QLabel*>("numbers1")->font();
     QVERIFY2(QFontInfo(font).fixedPitch(), qPrintable(QFontInfo(font).family()));

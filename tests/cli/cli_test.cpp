@@ -194,8 +194,9 @@ TEST_F(CliUpdate, ToleratedDrawsAreStoredOnlyWithYes) {
   EXPECT_EQ(shown.status, kExitFailed);
   EXPECT_EQ(shown.out,
             "[Estrazioni riconosciute] Il testo contiene 1 estrazione da confermare:\n"
-            "  1) data: 09/01/2024 (proposta: la prossima estrazione dopo l'ultima "
-            "in archivio)  03 14 22 41 66 80  Jolly 07  SuperStar 50\n"
+            "  1) data: (mancante); ipotesi, da dare con --date se giusta: giovedì "
+            "04/01/2024 (la prossima estrazione dopo l'ultima in archivio)  03 14 22 41 66 "
+            "80  Jolly 07  SuperStar 50\n"
             "Nessuna estrazione inserita: per inserirle ripetere il comando con --yes.\n");
   EXPECT_EQ(test::read_file(archives / "SE"), stored);
 

@@ -226,13 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
                  20240312,
                  {"12/03/2024"},
                  false},
+        // A date below that is no label changes nothing.
         PageCase{"a date under the wheels that is not the heading's",
                  Game::kLotto,
                  "Estrazione del Lotto di martedì 12 marzo 2024\n" + kLotto12 +
                      "Il jackpot del concorso di giovedì 14 marzo 2024 è di 80 milioni.\n",
                  20240312,
                  {"12/03/2024"},
-                 false},
+                 true},
         // 2. A heading that belongs to another draw or game.
         PageCase{"results not yet out, then the last draw's",
                  Game::kSuperEnalotto,
@@ -378,7 +379,7 @@ TEST(PageDatesSaid, ADrawAlreadyStoredUnderAnotherDateIsNamedAndNothingStored) {
   EXPECT_EQ(folder.read("SE"), before);
 }
 
-TEST(PageDatesSaid, NumbersThatAreNoDrawAreRefusedWithTheReason) {
+TEST(PageDatesSaid, NumbersThatLookLikeStatisticsAreAskedAboutWithTheReason) {
   test::TempFolder folder;
   const std::string before = archive_before(Game::kLotto, 20240314);
   folder.write("00", before);
@@ -387,9 +388,10 @@ TEST(PageDatesSaid, NumbersThatAreNoDrawAreRefusedWithTheReason) {
       {"--folder", folder.path().string(), "lotto", (folder / "pagina.txt").string()},
       folder.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Il testo sembra una tabella di numeri ritardatari, non un'estrazione."),
+  EXPECT_NE(run.out.find("data: (mancante) (il testo sembra una tabella di numeri ritardatari: "
+                         "verificare che siano numeri estratti)"),
             std::string::npos)
-      << run.err;
+      << run.out;
   EXPECT_EQ(folder.read("00"), before);
 }
 
@@ -408,6 +410,14 @@ TEST(PageDatesSaid, ADateThatDisagreesWithTheTextIsRefusedNamingBoth) {
                          "all'estrazione 1 (14/03/2024)."),
             std::string::npos)
       << run.out;
+  // The same day of another year is another date.
+  const test::CliRun other_year =
+      test::run_cli_here({"--folder", folder.path().string(), "superenalotto", "--yes", "--date",
+                          "14/03/2023", (folder / "pagina.txt").string()},
+                         folder.path());
+  EXPECT_EQ(other_year.status, 1);
+  EXPECT_NE(other_year.out.find("--date 14/03/2023 non corrisponde"), std::string::npos)
+      << other_year.out;
   EXPECT_EQ(folder.read("SE"), before);
 }
 

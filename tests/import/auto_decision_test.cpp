@@ -25,7 +25,9 @@ DrawCalendar calendar_before(const char* name, int record_length, DateKey first_
     if (date && date_key(*date) < first_missing)
       keys.push_back(date_key(*date));
   }
-  return DrawCalendar(std::move(keys));
+  const Game game =
+      record_length == kSuperEnalottoRecordLength ? Game::kSuperEnalotto : Game::kLotto;
+  return DrawCalendar(game, std::move(keys));
 }
 
 // A moment in Rome's time.
@@ -166,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"Lotto: aggiunte le estrazioni di lunedì 17/08, martedì 18/08 e giovedì "
              "20/08",
+             // Monday 17 was SuperEnalotto's draw of Saturday 15, a holiday.
+             "Manca l'estrazione del SuperEnalotto di lunedì 17/08: copiare la pagina dei "
+             "risultati e premere SUPER ENALOTTO",
              kLateSuper},
             std::nullopt},
         DecisionCase{"the_server_asks_to_wait__no_notice",

@@ -71,8 +71,8 @@ const ShownMessage kDataMessage{kDataMessageText, "TREVANTO", MessageIcon::kExcl
 class ClipboardImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.write("00", lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
-    folder.write("SE", super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2));
+    folder.write("00", lotto({6, 2, 2024}, 1) + lotto({9, 2, 2024}, 2));
+    folder.write("SE", super({6, 2, 2024}, 1) + super({9, 2, 2024}, 2));
     folder.write("14", " 7\r\n");
   }
   void point_lists() {
@@ -98,10 +98,10 @@ class ClipboardImport : public ::testing::Test {
 };
 
 TEST_F(ClipboardImport, LottoStoresNewDrawsInDateOrderAndCountsTheRest) {
-  lotto_import(lotto_text({4, 1, 2024}, 2) + lotto_text({9, 1, 2024}, 3) +
-               lotto_text({3, 1, 2024}, 4));
-  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({3, 1, 2024}, 4) +
-                                   lotto({4, 1, 2024}, 2) + lotto({9, 1, 2024}, 3));
+  lotto_import(lotto_text({9, 2, 2024}, 2) + lotto_text({10, 2, 2024}, 3) +
+               lotto_text({8, 2, 2024}, 4));
+  EXPECT_EQ(folder.read("00"), lotto({6, 2, 2024}, 1) + lotto({8, 2, 2024}, 4) +
+                                   lotto({9, 2, 2024}, 2) + lotto({10, 2, 2024}, 3));
   EXPECT_EQ(folder.read("14"), " 9\r\n");
   EXPECT_EQ(messages(),
             (std::vector<ShownMessage>{{summary(3, 2, 1), "TREVANTO", MessageIcon::kInformation}}));
@@ -110,22 +110,25 @@ TEST_F(ClipboardImport, LottoStoresNewDrawsInDateOrderAndCountsTheRest) {
 }
 
 TEST_F(ClipboardImport, LottoDrawAlreadyStoredChangesNothing) {
-  lotto_import(lotto_text({4, 1, 2024}, 2));
-  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
+  lotto_import(lotto_text({9, 2, 2024}, 2));
+  EXPECT_EQ(folder.read("00"), lotto({6, 2, 2024}, 1) + lotto({9, 2, 2024}, 2));
   EXPECT_EQ(folder.read("14"), " 7\r\n");
   EXPECT_EQ(messages().at(0).text, summary(1, 0, 1));
 }
 
 TEST_F(ClipboardImport, ADateStoredWithOtherNumbersIsSaidAndNothingChanges) {
   // A new draw first, then a stored date with other numbers: neither is stored.
+  const std::string before =
+      lotto({6, 2, 2024}, 1) + lotto({8, 2, 2024}, 4) + lotto({9, 2, 2024}, 2);
+  folder.write("00", before);
   const ClipboardImportReport report =
-      lotto_import(lotto_text({9, 1, 2024}, 3) + lotto_text({4, 1, 2024}, 9));
+      lotto_import(lotto_text({10, 2, 2024}, 3) + lotto_text({9, 2, 2024}, 9));
   EXPECT_TRUE(report.ended_on_error);
-  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
+  EXPECT_EQ(folder.read("00"), before);
   EXPECT_EQ(folder.read("14"), " 7\r\n");
   ASSERT_EQ(messages().size(), 2u);
   EXPECT_EQ(messages()[1].text,
-            "L'estrazione del 04/01/2024 è già nell'archivio \"00\" con numeri diversi.\r\n"
+            "L'estrazione del 09/02/2024 è già nell'archivio \"00\" con numeri diversi.\r\n"
             "Numeri della fonte: 64 81 08 25 42 | 77 04 21 38 55 | 90 17 34 51 68 | 13 30 47 64 81 "
             "| 26 43 60 77 04 | 39 56 73 90 17 | 52 69 86 13 30 | 65 82 09 26 43 | 78 05 22 39 56 "
             "| 01 18 35 52 69 | 14 31 48 65 82\r\n"
@@ -163,16 +166,16 @@ TEST(SameDraw, SuperEnalottoSixAsASetTheRestExactly) {
 
 TEST_F(ClipboardImport, LottoIntoTheTenWheelArchive) {
   std::filesystem::remove(folder / "00");
-  folder.write("10", test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10));
-  lotto_import(lotto_text({9, 1, 2024}, 3));
-  EXPECT_EQ(folder.read("10"), test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10) +
-                                   test::lotto_record({9, 1, 2024}, test::sample_wheels(3), 10));
+  folder.write("10", test::lotto_record({9, 2, 2024}, test::sample_wheels(1), 10));
+  lotto_import(lotto_text({10, 2, 2024}, 3));
+  EXPECT_EQ(folder.read("10"), test::lotto_record({9, 2, 2024}, test::sample_wheels(1), 10) +
+                                   test::lotto_record({10, 2, 2024}, test::sample_wheels(3), 10));
 }
 
 TEST_F(ClipboardImport, SuperEnalottoStoresTheDrawAndFillsTheBar) {
-  super_import(super_text({9, 1, 2024}, 3));
+  super_import(super_text({10, 2, 2024}, 3));
   EXPECT_EQ(folder.read("SE"),
-            super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2) + super({9, 1, 2024}, 3));
+            super({6, 2, 2024}, 1) + super({9, 2, 2024}, 2) + super({10, 2, 2024}, 3));
   EXPECT_EQ(folder.read("14"), " 7\r\n");
   EXPECT_EQ(messages().at(0).text, summary(1, 1, 0));
   EXPECT_EQ(host.fake.total, (std::vector<int>{100, 100, 0}));
@@ -181,7 +184,7 @@ TEST_F(ClipboardImport, SuperEnalottoStoresTheDrawAndFillsTheBar) {
 TEST_F(ClipboardImport, TextsWithoutACompleteDrawGetTheDataMessage) {
   for (const std::string& text :
        {std::string(), std::string("nessuna estrazione qui"),
-        std::string(kLargestResultsText + 1, ' ') + lotto_text({9, 1, 2024}, 3)}) {
+        std::string(kLargestResultsText + 1, ' ') + lotto_text({10, 2, 2024}, 3)}) {
     host.fake.messages.clear();
     host.fake.total.clear();
     const auto report = lotto_import(text);
@@ -190,14 +193,14 @@ TEST_F(ClipboardImport, TextsWithoutACompleteDrawGetTheDataMessage) {
     // An empty clipboard does not even touch the bar.
     EXPECT_EQ(host.fake.total, text.empty() ? std::vector<int>{} : std::vector<int>{0});
   }
-  EXPECT_EQ(folder.read("00"), lotto({2, 1, 2024}, 1) + lotto({4, 1, 2024}, 2));
+  EXPECT_EQ(folder.read("00"), lotto({6, 2, 2024}, 1) + lotto({9, 2, 2024}, 2));
   super_import("SuperEnalotto: 5 12 33");
   EXPECT_EQ(messages().back(), kDataMessage);
 }
 
 TEST_F(ClipboardImport, AMissingArchiveStopsWithTheArchiveMessagesNotASummary) {
   std::filesystem::remove(folder / "00");
-  const auto report = lotto_import(lotto_text({9, 1, 2024}, 3));
+  const auto report = lotto_import(lotto_text({10, 2, 2024}, 3));
   EXPECT_TRUE(report.ended_on_error);
   ASSERT_EQ(messages().size(), 2u);
   EXPECT_EQ(messages()[0], test::archive_trouble_message());
@@ -208,13 +211,14 @@ TEST_F(ClipboardImport, AMissingArchiveStopsWithTheArchiveMessagesNotASummary) {
 
 TEST_F(ClipboardImport, DrawsBeforeADamagedRecordStayStored) {
   // The newest date is sound, an older one is not: a newer draw is stored, the older
-  // one that needs the damaged date stops the run.
-  std::string damaged = super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2) + super({6, 1, 2024}, 3);
-  damaged.replace(25 + 2, 3, "XXX");
+  // one whose place the search looks for across the damaged date stops the run.
+  std::string damaged = super({6, 2, 2024}, 1) + super({8, 2, 2024}, 2) + super({9, 2, 2024}, 3) +
+                        super({13, 2, 2024}, 4) + super({16, 2, 2024}, 5);
+  damaged.replace(3 * 25 + 2, 3, "XXX");
   folder.write("SE", damaged);
-  const auto report = super_import(super_text({9, 1, 2024}, 4) + super_text({3, 1, 2024}, 5));
+  const auto report = super_import(super_text({17, 2, 2024}, 6) + super_text({10, 2, 2024}, 7));
   EXPECT_TRUE(report.ended_on_error);
-  EXPECT_EQ(folder.read("SE"), damaged + super({9, 1, 2024}, 4));
+  EXPECT_EQ(folder.read("SE"), damaged + super({17, 2, 2024}, 6));
   EXPECT_EQ(messages().at(0), test::archive_trouble_message());
   EXPECT_EQ(messages().size(), 2u);
 }
@@ -239,7 +243,7 @@ class FakeConfirmation : public DrawConfirmation {
     return confirmed;
   }
   std::vector<ProposedDraw> shown;
-  DrawDate typed{9, 1, 2024};
+  DrawDate typed{10, 2, 2024};
   bool cancel = false;
   std::filesystem::path watched_folder;
   bool folder_free_when_asked = false;
@@ -254,12 +258,12 @@ TEST_F(ClipboardImport, WhatOnlyTheTolerantReadingFindsIsStoredOnceConfirmed) {
   const auto report = super_import(text);
   EXPECT_FALSE(report.data_message);
   ASSERT_EQ(confirmation.shown.size(), 1u);
-  // "di oggi": the next draw day after the archive's newest (Tuesday and Thursday in
-  // this archive), offered as a proposal only.
-  EXPECT_EQ(confirmation.shown[0].date, (DrawDate{9, 1, 2024}));
-  EXPECT_EQ(confirmation.shown[0].origin, DateOrigin::kCalendar);
+  // "di oggi" with no date of the page: the next draw day after the archive's newest,
+  // only a guess.
+  EXPECT_EQ(confirmation.shown[0].date, (DrawDate{10, 2, 2024}));
+  EXPECT_EQ(confirmation.shown[0].origin, DateOrigin::kGuess);
   EXPECT_EQ(folder.read("SE"),
-            super({2, 1, 2024}, 1) + super({4, 1, 2024}, 2) + "09GEN20240512334760880971");
+            super({6, 2, 2024}, 1) + super({9, 2, 2024}, 2) + "10FEB20240512334760880971");
   EXPECT_EQ(messages().at(0).text, summary(1, 1, 0));
 
   confirmation.cancel = true;
@@ -284,17 +288,17 @@ TEST_F(ClipboardImport, NoLockWhileTheUserConfirmsAndTheFolderIsReadAgainAfter) 
   // While the dialog is open, another import stores the same draw with the Jolly and
   // SuperStar the other way round: the confirmed draw is then a conflict, nothing more.
   confirmation.before_answer = [&] {
-    folder.write("SE", folder.read("SE") + "09GEN20240512334760887109");
+    folder.write("SE", folder.read("SE") + "10FEB20240512334760887109");
   };
   const std::string text = "Concorso di oggi: 5 – 12 – 33 – 47 – 60 – 88. Jolly: 9. Superstar: 71.";
   const std::string before = folder.read("SE");
   const auto report = super_import(text);
   EXPECT_TRUE(confirmation.folder_free_when_asked);
   EXPECT_TRUE(report.ended_on_error);
-  EXPECT_EQ(folder.read("SE"), before + "09GEN20240512334760887109");
+  EXPECT_EQ(folder.read("SE"), before + "10FEB20240512334760887109");
   ASSERT_FALSE(messages().empty());
   EXPECT_TRUE(messages().back().text.starts_with(
-      "L'estrazione del 09/01/2024 è già nell'archivio \"SE\" con numeri diversi."))
+      "L'estrazione del 10/02/2024 è già nell'archivio \"SE\" con numeri diversi."))
       << messages().back().text;
 }
 
@@ -303,13 +307,13 @@ TEST_F(ClipboardImport, LooksAtTheFolderAfreshWhenItStarts) {
   // later and is where the draw must go.
   const std::string eleven = folder.read("00");
   std::filesystem::remove(folder / "00");
-  folder.write("10", test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10));
+  folder.write("10", test::lotto_record({6, 2, 2024}, test::sample_wheels(1), 10));
   point_lists();
   folder.write("00", eleven);
-  clipboard.content = lotto_text({9, 1, 2024}, 3);
+  clipboard.content = lotto_text({10, 2, 2024}, 3);
   EXPECT_FALSE(acqtel_Click(state, host.host, clipboard).ended_on_error);
-  EXPECT_EQ(folder.read("00"), eleven + lotto({9, 1, 2024}, 3));
-  EXPECT_EQ(folder.read("10"), test::lotto_record({2, 1, 2024}, test::sample_wheels(1), 10));
+  EXPECT_EQ(folder.read("00"), eleven + lotto({10, 2, 2024}, 3));
+  EXPECT_EQ(folder.read("10"), test::lotto_record({6, 2, 2024}, test::sample_wheels(1), 10));
 }
 
 }  // namespace
