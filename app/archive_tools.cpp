@@ -83,8 +83,11 @@ void ArchiveTools::import_official_history(ImportHost& host) {
 
 void ArchiveTools::import_official_history(ImportHost& host, const std::filesystem::path& file) {
   const HistoryReport report = trevanto::import_official_history(state_, host, file);
-  if (!report.ended_on_error)
-    show_history_report(report, "Storico ufficiale acquisito.");
+  if (!report.ended_on_error) {
+    show_history_report(report, "Storico ufficiale acquisito.", {}, [&](const HistoryChoices& c) {
+      return trevanto::import_official_history(state_, host, file, c);
+    });
+  }
 }
 
 void ArchiveTools::import_downloaded_history(ImportHost& host, FetchedHistory fetched,
@@ -107,34 +110,83 @@ void ArchiveTools::import_downloaded_history(ImportHost& host, FetchedHistory fe
     return;
   }
   const bool unchanged = fetched.outcome == Outcome::kUnchanged;
+  // Kept for a second pass, should the user have dates replaced.
+  std::vector<HistoryDraw> draws = fetched.draws;
   const HistoryReport report = import_history_draws(state_, host, std::move(fetched.draws));
   if (!report.ended_on_error) {
     show_history_report(report,
                         unchanged ? "Lo storico ufficiale non è cambiato dall'ultimo "
                                     "scaricamento: acquisita la copia salvata."
                                   : "Storico ufficiale scaricato e acquisito.",
-                        closing);
+                        closing, [&](const HistoryChoices& choices) {
+                          return import_history_draws(state_, host, std::move(draws), choices);
+                        });
   }
 }
 
-void ArchiveTools::show_history_report(const HistoryReport& report, const std::string& heading,
-                                       const std::string& note) {
+namespace {
+
+// The dates of a history import with the wheels that differ, one line each.
+std::string described(const std::vector<HistoryConflict>& conflicts, int wheels) {
+  std::string text;
+  for (const HistoryConflict& conflict : conflicts) {
+    std::string lines = describe_conflict(conflict, wheels);
+    for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 2)
+      lines.replace(at, 1, "\r\n");
+    text += "\r\n" + lines;
+  }
+  return text;
+}
+
+}  // namespace
+
+void ArchiveTools::show_history_report(
+    const HistoryReport& report, const std::string& heading, const std::string& note,
+    const std::function<HistoryReport(const HistoryChoices&)>& again) {
+  const int wheels = lotto_wheels_of(report.archive_name);
   std::string text = heading + "\r\n\r\n" + report.archive_name + ": " +
                      std::to_string(report.inserted) + " inserite, " +
                      std::to_string(report.present) + " già presenti";
+  if (!report.healed.empty()) {
+    text += "\r\n\r\nEstrazioni prese da un testo copiato e corrette con lo storico ufficiale:" +
+            described(report.healed, wheels);
+  }
+  if (!report.replaced.empty()) {
+    text += "\r\n\r\nEstrazioni sostituite con quelle dello storico ufficiale:" +
+            described(report.replaced, wheels);
+  }
   if (!report.conflicts.empty()) {
-    const int wheels = lotto_wheels_of(report.archive_name);
-    text += "\r\n\r\nDate presenti nell'archivio con numeri diversi (non sovrascritte):";
-    for (const HistoryConflict& conflict : report.conflicts) {
-      std::string described = describe_conflict(conflict, wheels);
-      for (std::size_t at = 0; (at = described.find('\n', at)) != std::string::npos; at += 2)
-        described.replace(at, 1, "\r\n");
-      text += "\r\n" + described;
-    }
+    text += "\r\n\r\nDate presenti nell'archivio con numeri diversi (non sovrascritte):" +
+            described(report.conflicts, wheels);
   }
   messages_.show_message(
       text + note, kTitle,
       report.conflicts.empty() ? MessageIcon::kInformation : MessageIcon::kExclamation);
+  if (report.conflicts.empty())
+    return;
+  const std::string question =
+      report.conflicts.size() == 1
+          ? "Mettere i numeri dello storico ufficiale al posto di quelli dell'archivio per il " +
+                display_date(report.conflicts[0].date) + "?"
+          : "Mettere i numeri dello storico ufficiale al posto di quelli dell'archivio per "
+            "queste " +
+                std::to_string(report.conflicts.size()) + " date?";
+  if (!messages_.ask(question, kTitle, DefaultAnswer::kNo))
+    return;
+  HistoryChoices choices;
+  for (const HistoryConflict& conflict : report.conflicts)
+    choices.agreed.emplace(date_key(conflict.date), conflict.archive_record);
+  const HistoryReport second = again(choices);
+  if (second.ended_on_error)
+    return;
+  std::string done = "Estrazioni sostituite con quelle dello storico ufficiale: " +
+                     std::to_string(second.replaced.size()) + ".";
+  if (!second.conflicts.empty()) {
+    done += "\r\n\r\nCambiate nel frattempo, non sostituite:" + described(second.conflicts, wheels);
+  }
+  messages_.show_message(
+      done, kTitle,
+      second.conflicts.empty() ? MessageIcon::kInformation : MessageIcon::kExclamation);
 }
 
 }  // namespace trevanto

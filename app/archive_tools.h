@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "import/history_download.h"
 #include "import/history_import.h"
@@ -34,9 +35,13 @@ class ArchiveTools {
  private:
   // Repairs what can be repaired and shows what the check then finds.
   void repair_and_report();
-  // The closing message of a history import: `heading`, the counts, the conflicts.
+  // The closing message of a history import: `heading`, the counts, the draws replaced
+  // and the conflicts left; then, when there are conflicts, the question whether to put
+  // the history's numbers in their place (No by default). `again` imports once more
+  // with the dates agreed to.
   void show_history_report(const HistoryReport& report, const std::string& heading,
-                           const std::string& note = {});
+                           const std::string& note,
+                           const std::function<HistoryReport(const HistoryChoices&)>& again);
 
   WindowState& state_;
   MessageBoxes& messages_;

@@ -230,3 +230,14 @@ std::optional<std::vector<TextDraw>> QtDrawConfirmation::confirm(
 }
 
 }  // namespace trevanto
+
+namespace trevanto {
+
+bool QtDrawConfirmation::replace_stored_draw(const std::string& conflict) {
+  return messages_.ask(conflict +
+                           "\r\n\r\nMettere i numeri del testo al posto di quelli "
+                           "dell'archivio?",
+                       "TREVANTO", DefaultAnswer::kNo);
+}
+
+}  // namespace trevanto

@@ -52,6 +52,8 @@ class QtDrawConfirmation : public DrawConfirmation {
 
   std::optional<std::vector<TextDraw>> confirm(ImportKind kind, int wheels,
                                                const std::vector<ProposedDraw>& draws) override;
+  // A question, No by default: a draw the archive holds is changed only on a clear yes.
+  bool replace_stored_draw(const std::string& conflict) override;
 
  private:
   MessageBoxes& messages_;

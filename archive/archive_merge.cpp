@@ -202,10 +202,30 @@ ArchiveUndo ArchiveMerge::undo() const {
     for (const auto& record : pending_)
       undo.inserted.push_back(record.key);
   }
+  for (const auto& record : replaced_)
+    undo.replaced.push_back(ReplacedRecord{record.key, record.old_record});
   return undo;
 }
 
+std::string ArchiveMerge::read_record(std::int64_t index) {
+  std::string record(static_cast<std::size_t>(record_length_), '\0');
+  if (!dates_.is_open())
+    open_dates();
+  dates_.clear();
+  dates_.seekg(index * record_length_);
+  dates_.read(record.data(), record_length_);
+  if (dates_.gcount() != record_length_) {
+    throw ArchiveError("Lettura non riuscita dall'archivio \"" + path_text(archive_) + "\"",
+                       archive_);
+  }
+  return record;
+}
+
 std::optional<std::string> ArchiveMerge::stored_record(DateKey key) {
+  for (const auto& record : replaced_) {
+    if (record.key == key)
+      return std::string(text_of(record));
+  }
   if (pending_keys_.contains(key)) {
     for (const auto& record : pending_) {
       if (record.key == key)
@@ -218,15 +238,30 @@ std::optional<std::string> ArchiveMerge::stored_record(DateKey key) {
       key > key_at(record_count_ - 1) ? record_count_ : first_not_older(key);
   if (position >= record_count_ || key_at(position) != key)
     return std::nullopt;
-  std::string record(static_cast<std::size_t>(record_length_), '\0');
-  dates_.clear();
-  dates_.seekg(position * record_length_);
-  dates_.read(record.data(), record_length_);
-  if (dates_.gcount() != record_length_) {
-    throw ArchiveError("Lettura non riuscita dall'archivio \"" + path_text(archive_) + "\"",
+  return read_record(position);
+}
+
+std::string ArchiveMerge::replace(DateKey key, std::string_view record) {
+  if (record.size() != static_cast<std::size_t>(record_length_))
+    throw std::logic_error("record of the wrong length for " + path_text(archive_));
+  if (pending_keys_.contains(key) ||
+      std::any_of(replaced_.begin(), replaced_.end(),
+                  [&](const Replaced& replaced) { return replaced.key == key; }))
+    throw std::logic_error("a date replaced twice in one merge of " + path_text(archive_));
+  const std::int64_t position =
+      record_count_ == 0 || key > key_at(record_count_ - 1) ? record_count_ : first_not_older(key);
+  if (position >= record_count_ || key_at(position) != key) {
+    throw ArchiveError("L'archivio \"" + path_text(archive_) +
+                           "\" non ha l'estrazione da sostituire (" +
+                           display_date(date_of_key(key)) + ")",
                        archive_);
   }
-  return record;
+  std::string old_record = read_record(position);
+  const std::size_t offset = new_bytes_.size();
+  new_bytes_ += record;
+  replaced_.push_back(Replaced{key, position, old_record, offset});
+  needs_rewrite_ = true;
+  return old_record;
 }
 
 void ArchiveMerge::reserve(std::size_t draws) {
@@ -240,13 +275,18 @@ std::string_view ArchiveMerge::text_of(const NewRecord& record) const {
       .substr(record.offset, static_cast<std::size_t>(record_length_));
 }
 
+std::string_view ArchiveMerge::text_of(const Replaced& record) const {
+  return std::string_view(new_bytes_)
+      .substr(record.offset, static_cast<std::size_t>(record_length_));
+}
+
 void ArchiveMerge::sort_pending() {
   std::sort(pending_.begin(), pending_.end(),
             [](const NewRecord& a, const NewRecord& b) { return a.key < b.key; });
 }
 
 void ArchiveMerge::commit(Flush flush) {
-  if (pending_.empty())
+  if (!has_changes())
     return;
   // The archive must still be the file the dates were read from.
   if (file_length(archive_) != record_count_ * record_length_) {
@@ -264,6 +304,7 @@ void ArchiveMerge::commit(Flush flush) {
   }
   record_count_ += static_cast<std::int64_t>(pending_.size());
   pending_.clear();
+  replaced_.clear();
   pending_keys_.clear();
   new_bytes_.clear();
   keys_read_.clear();
@@ -306,10 +347,32 @@ void ArchiveMerge::rewrite_with_pending(Flush flush) {
     copied_records = end;
   };
 
+  // The new draws and the replaced records, in the order of the file: a draw that goes
+  // before record i comes before i's replacement.
+  std::sort(replaced_.begin(), replaced_.end(),
+            [](const Replaced& a, const Replaced& b) { return a.index < b.index; });
+  auto next_replaced = replaced_.begin();
+  auto replace_until = [&](std::int64_t end) {
+    for (; next_replaced != replaced_.end() && next_replaced->index < end; ++next_replaced) {
+      copy_until(next_replaced->index);
+      // The record must still be the one that was read: the file is not another's.
+      std::string old_record(static_cast<std::size_t>(record_length_), '\0');
+      source.read(old_record.data(), record_length_);
+      if (source.gcount() != record_length_ || old_record != next_replaced->old_record) {
+        throw ArchiveError(
+            "L'archivio \"" + path_text(archive_) + "\" è cambiato durante l'aggiornamento",
+            archive_);
+      }
+      replacement.write(text_of(*next_replaced));
+      copied_records = next_replaced->index + 1;
+    }
+  };
   for (const auto& record : pending_) {
+    replace_until(record.older_records);
     copy_until(record.older_records);
     replacement.write(text_of(record));
   }
+  replace_until(record_count_);
   copy_until(record_count_);
   source.close();
   replacement.commit();

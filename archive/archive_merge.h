@@ -25,10 +25,13 @@ namespace trevanto {
 // records, before the oldest one, or as the first record of an empty archive. The
 // outcome of every draw is exactly that of merging the draws one at a time.
 //
+// A draw the archive holds with other numbers is never overwritten by add(); only
+// replace() changes it, on the user's word or the official history's.
+//
 // Nothing is written until commit(), which writes the archive once: a single append
-// when every new draw is newer than the archive's newest record, otherwise a complete
-// new archive built in "10._2_" and renamed over the old one. A failure leaves the
-// archive byte for byte as it was.
+// when every new draw is newer than the archive's newest record, otherwise (an older
+// draw, a replacement) a complete new archive built in "10._2_" and renamed over the
+// old one. A failure leaves the archive byte for byte as it was.
 //
 // The archive is read only where needed: the newest record's date, and for an older
 // draw the dates a binary search visits. An archive that is missing, whose length is
@@ -50,6 +53,12 @@ class ArchiveMerge {
   // the draw is new.
   Outcome add(DateKey key, std::string_view date_text, std::span<const std::string> numbers);
 
+  // Puts `record` (of the same date) in place of the record the archive holds for the
+  // date, and gives back the record it replaces. Throws ArchiveError when the archive
+  // does not hold the date; a date added to this merge, or replaced already, is a fault
+  // of the caller.
+  std::string replace(DateKey key, std::string_view record);
+
   // The record the archive (or this merge, before its commit) holds for the date, or
   // nothing when the date is not there.
   std::optional<std::string> stored_record(DateKey key);
@@ -70,7 +79,9 @@ class ArchiveMerge {
   const std::filesystem::path& file() const { return archive_; }
 
   std::int64_t record_count() const { return record_count_; }
+  // New draws waiting for the commit, and whether anything is (replacements too).
   std::size_t pending_count() const { return pending_.size(); }
+  bool has_changes() const { return !pending_.empty() || !replaced_.empty(); }
 
  private:
   struct NewRecord {
@@ -78,12 +89,20 @@ class ArchiveMerge {
     std::int64_t older_records;  // how many records of the file come before it
     std::size_t offset;          // where its bytes start in new_bytes_
   };
+  struct Replaced {
+    DateKey key;
+    std::int64_t index;  // the record of the file it replaces
+    std::string old_record;
+    std::size_t offset;  // where its new bytes start in new_bytes_
+  };
 
   // Where a new draw goes in the file, or nothing when its date is already there.
   std::optional<std::int64_t> place_of(DateKey key);
   // Throws ArchiveError when the records around `position` are out of date order.
   void check_order_around(std::int64_t position, DateKey key);
   std::string_view text_of(const NewRecord& record) const;
+  std::string_view text_of(const Replaced& record) const;
+  std::string read_record(std::int64_t index);
   void sort_pending();
   void open_dates();
   DateKey key_at(std::int64_t index);
@@ -99,6 +118,7 @@ class ArchiveMerge {
   std::optional<DateKey> newest_key_;
   std::optional<DateKey> oldest_key_;
   std::vector<NewRecord> pending_;
+  std::vector<Replaced> replaced_;
   DateKeySet pending_keys_;
   std::string new_bytes_;  // the new records, one after the other, in arrival order
   bool needs_rewrite_ = false;

@@ -13,7 +13,7 @@
 namespace trevanto {
 
 void ArchiveTransaction::include(ArchiveMerge& merge, Game game) {
-  if (merge.pending_count() == 0)
+  if (!merge.has_changes())
     return;
   merges_.push_back(&merge);
   if (game == Game::kLotto)

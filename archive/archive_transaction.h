@@ -28,7 +28,7 @@ class ArchiveTransaction {
 
   enum class Game { kLotto, kSuperEnalotto };
 
-  // A merge with nothing pending is left out.
+  // A merge with nothing to write is left out.
   void include(ArchiveMerge& merge, Game game);
   // The counter's file, its content as read before anything changed, and its new value.
   void set_counter(std::filesystem::path file, std::string old_content, std::int64_t new_value);

@@ -61,6 +61,54 @@ std::string_view record_text(const std::string& bytes, std::int64_t index, int r
                      file);
 }
 
+// A record that may stand in an archive: its date, then digits, nothing that could
+// break a journal line.
+bool plain_record(std::string_view record, int record_length) {
+  return static_cast<int>(record.size()) == record_length &&
+         parse_archive_date_text(record.substr(0, kDateTextLength)).has_value() &&
+         std::all_of(record.begin() + kDateTextLength, record.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The rewritten file taken back: the inserted records out, the replaced ones as they
+// were.
+void roll_back_rewrite(const std::filesystem::path& folder, const ArchiveUndo& undo,
+                       std::int64_t length) {
+  const std::filesystem::path file = folder / undo.name;
+  const auto grown = static_cast<std::int64_t>(undo.inserted.size()) * undo.record_length;
+  const bool rewritten = length == undo.old_length + grown;
+  if (!rewritten && length != undo.old_length)
+    cannot_roll_back(file, "la lunghezza non corrisponde a quella registrata");
+  const std::string bytes = read_small_file(file, static_cast<std::size_t>(length));
+  std::vector<DateKey> inserted = rewritten ? undo.inserted : std::vector<DateKey>{};
+  std::sort(inserted.begin(), inserted.end());
+  std::string kept;
+  kept.reserve(static_cast<std::size_t>(undo.old_length));
+  bool changed = rewritten && grown > 0;
+  for (std::int64_t i = 0; i < length / undo.record_length; ++i) {
+    const std::string_view record = record_text(bytes, i, undo.record_length);
+    const auto date = parse_archive_date_text(record.substr(0, kDateTextLength));
+    if (date && std::binary_search(inserted.begin(), inserted.end(), date_key(*date)))
+      continue;
+    const auto replaced =
+        std::find_if(undo.replaced.begin(), undo.replaced.end(),
+                     [&](const ReplacedRecord& old) { return date && old.key == date_key(*date); });
+    if (replaced != undo.replaced.end() && replaced->old_record != record) {
+      kept += replaced->old_record;
+      changed = true;
+    } else {
+      kept += record;
+    }
+  }
+  if (static_cast<std::int64_t>(kept.size()) != undo.old_length)
+    cannot_roll_back(file, "le estrazioni da togliere non corrispondono a quelle registrate");
+  if (!changed)
+    return;
+  ReplacementFile replacement(folder / std::string(kArchiveTemporaryName), file);
+  replacement.write(kept);
+  replacement.commit();
+}
+
 void roll_back_archive(const std::filesystem::path& folder, const ArchiveUndo& undo) {
   const std::filesystem::path file = folder / undo.name;
   std::error_code error;
@@ -68,6 +116,10 @@ void roll_back_archive(const std::filesystem::path& folder, const ArchiveUndo& u
   if (error)
     cannot_roll_back(file, system_reason(error));
   const auto length = static_cast<std::int64_t>(size);
+  if (!undo.replaced.empty()) {
+    roll_back_rewrite(folder, undo, length);
+    return;
+  }
   if (length == undo.old_length)
     return;
   if (undo.inserted.empty()) {
@@ -109,7 +161,8 @@ void roll_back_counter(const std::filesystem::path& folder, const CounterUndo& u
 void remove_leftover_temporaries(const std::filesystem::path& folder) {
   for (const std::string_view name :
        {kArchiveTemporaryName, kDrawCounterTemporaryName, std::string_view(kDelayTemporaryName),
-        std::string_view(kJournalTemporaryName), std::string_view(kStaleDelaysTemporaryName)}) {
+        std::string_view(kJournalTemporaryName), std::string_view(kStaleDelaysTemporaryName),
+        std::string_view(kTextDrawsTemporaryName)}) {
     std::error_code ignored;
     const std::filesystem::path file = folder / std::string(name);
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ignored)))
@@ -140,6 +193,12 @@ std::string format_journal(const Journal& journal) {
       number(key);
     }
     body += '\n';
+    // The records a replacement changes, whole, after their archive's line.
+    for (const ReplacedRecord& replaced : undo.replaced) {
+      body += "sostituito ";
+      number(replaced.key);
+      body += ' ' + replaced.old_record + '\n';
+    }
   }
   if (journal.counter)
     body +=
@@ -184,6 +243,12 @@ std::optional<Journal> parse_journal(std::string_view text) {
         undo.inserted.push_back(key);
       }
       journal.archives.push_back(std::move(undo));
+    } else if (kind == "sostituito") {
+      ReplacedRecord replaced;
+      if (journal.archives.empty() || !(fields >> replaced.key >> replaced.old_record) ||
+          !plain_record(replaced.old_record, journal.archives.back().record_length))
+        return std::nullopt;
+      journal.archives.back().replaced.push_back(std::move(replaced));
     } else if (kind == "contatore") {
       std::string name;
       std::string hex;

@@ -23,16 +23,29 @@ namespace trevanto {
 inline constexpr const char* kJournalFileName = "trevanto.journal";
 // Where the journal is written before it gets its name by a rename.
 inline constexpr const char* kJournalTemporaryName = "trevanto.journal._2_";
+// Where the record of the draws stored from texts ("trevanto.testi") is written before
+// its rename: a temporary of the folder's like the others, removed when left.
+inline constexpr const char* kTextDrawsTemporaryName = "trevanto.testi._2_";
+
+// A record of the archive that a step replaces (a draw stored wrong), as it was.
+struct ReplacedRecord {
+  DateKey key = 0;
+  std::string old_record;
+
+  friend bool operator==(const ReplacedRecord&, const ReplacedRecord&) = default;
+};
 
 // How to take one archive back to its old state. An append is undone by cutting the
-// file back to its old length (a torn half-record included). An insertion replaced the
-// whole file in one rename: the file is either the old one or the old one plus the
-// records `inserted`, which are then taken out again.
+// file back to its old length (a torn half-record included). An insertion or a
+// replacement rewrote the whole file in one rename: the file is either the old one or
+// the old one plus the records `inserted` and with the records `replaced` changed,
+// which are then taken out and put back.
 struct ArchiveUndo {
   std::string name;  // the file name in the archive folder, as the folder spells it
   int record_length = 0;
   std::int64_t old_length = 0;
   std::vector<DateKey> inserted;  // empty for an append
+  std::vector<ReplacedRecord> replaced{};
 
   friend bool operator==(const ArchiveUndo&, const ArchiveUndo&) = default;
 };

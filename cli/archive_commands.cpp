@@ -13,18 +13,36 @@ namespace trevanto {
 
 namespace {
 
-// The counts on standard output; dates stored with other numbers on standard error.
-int report_history(const HistoryReport& report, TerminalHost& terminal, std::ostream& out) {
+// The counts and the draws replaced on standard output; dates stored with other
+// numbers and left on standard error.
+int report_history(const HistoryReport& report, bool replace, TerminalHost& terminal,
+                   std::ostream& out) {
   terminal.clear_progress();
   if (report.ended_on_error && report.archive_name.empty())
     return kExitFailed;
   out << report.archive_name << ": " << report.inserted << " inserite, " << report.present
       << " già presenti\n";
   const int wheels = lotto_wheels_of(report.archive_name);
+  for (const HistoryConflict& conflict : report.healed) {
+    out << "sostituita con lo storico ufficiale l'estrazione del " << display_date(conflict.date)
+        << ", presa da un testo copiato:\n"
+        << describe_conflict(conflict, wheels) << '\n';
+  }
+  for (const HistoryConflict& conflict : report.replaced) {
+    out << "sostituita con lo storico ufficiale (--replace) l'estrazione del "
+        << display_date(conflict.date) << ":\n"
+        << describe_conflict(conflict, wheels) << '\n';
+  }
   for (const HistoryConflict& conflict : report.conflicts) {
     terminal.show_message("data presente con numeri diversi, non sovrascritta: " +
                               describe_conflict(conflict, wheels),
                           kTitle, MessageIcon::kExclamation);
+  }
+  if (!report.conflicts.empty() && !replace) {
+    terminal.show_message(
+        "per mettere i numeri dello storico al posto di quelli dell'archivio: ripetere il "
+        "comando con --replace",
+        kTitle, MessageIcon::kExclamation);
   }
   return report.ended_on_error || !report.conflicts.empty() ? kExitFailed : kExitDone;
 }
@@ -32,12 +50,13 @@ int report_history(const HistoryReport& report, TerminalHost& terminal, std::ost
 }  // namespace
 
 int run_history(WindowState& state, ImportHost& host, TerminalHost& terminal,
-                const std::filesystem::path& file, std::ostream& out) {
-  return report_history(import_official_history(state, host, file), terminal, out);
+                const std::filesystem::path& file, bool replace, std::ostream& out) {
+  return report_history(import_official_history(state, host, file, HistoryChoices{replace, {}}),
+                        replace, terminal, out);
 }
 
 int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
-                 const std::optional<std::string>& address, std::ostream& out) {
+                 const std::optional<std::string>& address, bool replace, std::ostream& out) {
   // Said before anything is downloaded: there would be nowhere to put it.
   state.lists.refresh();
   if (state.lists.flnaz.empty() && state.lists.dieci.empty()) {
@@ -68,7 +87,9 @@ int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
             path_text(download.cache_folder / kSavedHistoryName) + "\"",
         kTitle, MessageIcon::kExclamation);
   }
-  return report_history(import_history_draws(state, host, std::move(fetched.draws)), terminal, out);
+  return report_history(
+      import_history_draws(state, host, std::move(fetched.draws), HistoryChoices{replace, {}}),
+      replace, terminal, out);
 }
 
 int run_check(WindowState& state, TerminalHost& terminal, const CheckRequest& request,

@@ -30,11 +30,12 @@ namespace {
 
 constexpr const char* kHelp =
     R"(Uso: trevanto-cli [--folder CARTELLA] update
-       trevanto-cli [--folder CARTELLA] lotto [--yes] [--date GG/MM/AAAA] [FILE|-]
-       trevanto-cli [--folder CARTELLA] superenalotto [--yes] [--date GG/MM/AAAA] [FILE|-]
+       trevanto-cli [--folder CARTELLA] lotto [--yes] [--date GG/MM/AAAA] [--replace] [FILE|-]
+       trevanto-cli [--folder CARTELLA] superenalotto [--yes] [--date GG/MM/AAAA] [--replace]
+                    [FILE|-]
        trevanto-cli [--folder CARTELLA] delays
-       trevanto-cli [--folder CARTELLA] history FILE
-       trevanto-cli [--folder CARTELLA] download [--url INDIRIZZO]
+       trevanto-cli [--folder CARTELLA] history [--replace] FILE
+       trevanto-cli [--folder CARTELLA] download [--url INDIRIZZO] [--replace]
        trevanto-cli [--folder CARTELLA] auto [--url INDIRIZZO]
        trevanto-cli [--folder CARTELLA] schedule on [--url INDIRIZZO] | off | status
        trevanto-cli [--folder CARTELLA] check [--repair] [--storico FILE]
@@ -149,6 +150,7 @@ struct Options {
   std::string command;
   std::optional<std::string> text_file;  // lotto and superenalotto only
   bool yes = false;                      // store the draws the text does not settle
+  bool replace = false;                  // replace dates the archive holds with other numbers
   std::optional<DrawDate> date;          // for draws whose text gives no date
   bool repair = false;                   // check: mend what can be mended
   std::optional<std::string> storico;    // check: the official history to compare with
@@ -177,6 +179,9 @@ std::optional<std::string> check_combination(const Options& options) {
   if (options.command == "schedule" && options.schedule_action != "on" &&
       options.schedule_action != "off" && options.schedule_action != "status")
     return "schedule vuole on, off o status";
+  if (options.replace && !takes_text(options.command) && options.command != "history" &&
+      options.command != "download")
+    return "--replace vale solo per lotto, superenalotto, history e download";
   if (options.command == "history" && !options.text_file)
     return "history vuole il file dello storico ufficiale (testo o zip)";
   if (options.date && options.command == "lotto" && date_key(*options.date) < kEarliestDateKey)
@@ -209,6 +214,8 @@ std::optional<std::string> parse_option(const std::vector<std::string>& args, st
   std::string value;
   if (arg == "--yes") {
     options.yes = true;
+  } else if (arg == "--replace") {
+    options.replace = true;
   } else if (arg == "--repair") {
     options.repair = true;
   } else if (arg == "--date" || arg.starts_with("--date=")) {
@@ -348,12 +355,18 @@ int import_text(const Options& options, const std::filesystem::path& working_fol
     return kExitFailed;
   }
   TextSource source(std::move(text));
-  CliConfirmation confirmation(out, options.yes, options.date);
+  CliConfirmation confirmation(out, options.yes, options.date, options.replace);
   host.confirmation = &confirmation;
   const ClipboardImportReport report = options.command == "lotto"
                                            ? acqtel_Click(state, host, source)
                                            : CLIPSUPER_Click(state, host, source);
   terminal.clear_progress();
+  if (report.conflict && !options.replace) {
+    terminal.show_message(
+        "per mettere i numeri del testo al posto di quelli dell'archivio: ripetere il comando "
+        "con --replace",
+        kTitle, MessageIcon::kExclamation);
+  }
   return report.data_message || report.ended_on_error || report.cancelled ? kExitFailed : kExitDone;
 }
 
@@ -407,7 +420,7 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
     return rebuild_delays(state, terminal, out);
   if (options.command == "history") {
     return run_history(state, host, terminal, working_folder / path_from_text(*options.text_file),
-                       out);
+                       options.replace, out);
   }
   const AutoCommand automatic{
       state.archive_folder, working_folder, options.url,
@@ -417,7 +430,7 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
             wait_asked_text(user_state_folder(), state.archive_folder, automatic.now);
         !wait.empty())
       terminal.show_message(wait, kTitle, MessageIcon::kExclamation);
-    return run_download(state, host, terminal, options.url, out);
+    return run_download(state, host, terminal, options.url, options.replace, out);
   }
   if (options.command == "auto")
     return run_auto_command(automatic, out);

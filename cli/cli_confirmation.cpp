@@ -117,6 +117,16 @@ std::optional<std::string> CliConfirmation::date_refused(
   return std::nullopt;
 }
 
+bool CliConfirmation::replace_stored_draw(const std::string& conflict) {
+  if (!replace_)
+    return false;
+  std::string shown = conflict;
+  for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at))
+    shown.erase(at, 1);
+  out_ << shown << "\nSostituita con i numeri del testo (--replace).\n";
+  return true;
+}
+
 std::optional<std::vector<TextDraw>> CliConfirmation::confirm(
     ImportKind kind, int wheels, const std::vector<ProposedDraw>& draws) {
   print(kind, wheels, draws);

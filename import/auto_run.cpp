@@ -111,6 +111,7 @@ bool lacks_any(const DrawCalendar& archive, const std::vector<HistoryDraw>& draw
 struct RunResult {
   Answer answer;
   std::vector<HistoryConflict> conflicts;  // dates the history gives other numbers
+  std::vector<HistoryConflict> healed;     // draws from a text the history put right
   bool folder_busy = false;                // another import held the folder
   bool import_failed = false;
   // The Lotto archive's calendar when it was read for a 304 and then left as it was:
@@ -165,6 +166,7 @@ RunResult ask_and_import(const AutoRequest& request, const AutoState& before,
     result.answer.added = report.inserted_dates;
   }
   result.conflicts = report.conflicts;
+  result.healed = report.healed;
   return result;
 }
 
@@ -181,6 +183,17 @@ void say_conflicts(AutoDecision& decision, const std::vector<HistoryConflict>& c
                              display_date(conflicts[0].date) +
                              "): l'archivio non è stato cambiato, verificare");
   decision.log.push_back("avviso: " + decision.notices.back());
+}
+
+// Draws stored from a copied text that the official history put right: said once each
+// (a healed draw is the history's from then on).
+void say_healed(AutoDecision& decision, const std::vector<HistoryConflict>& healed) {
+  for (const HistoryConflict& conflict : healed) {
+    decision.notices.push_back("Lotto: l'estrazione del " + display_date(conflict.date) +
+                               ", presa da un testo copiato, aveva numeri diversi dallo storico "
+                               "ufficiale: ora ha quelli dello storico");
+    decision.log.push_back("avviso: " + decision.notices.back());
+  }
 }
 
 }  // namespace
@@ -249,6 +262,7 @@ AutoOutcome run_auto(const AutoRequest& request) {
                                  result.lotto_untouched ? std::move(*result.lotto_untouched)
                                                         : lotto_calendar_of(request.archive_folder),
                                  super_enalotto_calendar_of(request.archive_folder));
+  say_healed(decision, result.healed);
   say_conflicts(decision, result.conflicts);
   log.insert(log.end(), decision.log.begin(), decision.log.end());
   outcome.notices = decision.notices;

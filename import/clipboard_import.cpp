@@ -5,108 +5,24 @@
 #include "acquire/archive_facts.h"
 #include "acquire/results_reading.h"
 #include "archive/archive_error.h"
-#include "archive/archive_format.h"
-#include "archive/archive_transaction.h"
-#include "archive/delay_files.h"
 #include "archive/durable_file.h"
-#include "archive/folder_session.h"
-#include "archive/record_format.h"
 #include "archive/stored_records.h"
 #include "import/draw_confirmation.h"
-#include "import/draw_conflict.h"
-#include "import/folder_recovery.h"
 #include "import/held_folder.h"
-#include "import/merge_steps.h"
 #include "import/running_import.h"
+#include "import/text_draws_store.h"
 
 namespace trevanto {
 namespace {
 
-struct Target {
-  ArchiveFormat format;
-  std::filesystem::path file;
-  ImportKind kind;
-};
-
-void set_inputs(WindowState& state, const ArchiveFormat& format, const TextDraw& draw) {
-  set_merge_inputs(state.merge, format, draw.date);
-  for (auto& slot : state.numeri)
-    slot.clear();
-  for (std::size_t i = 0; i < draw.numbers.size(); ++i)
-    state.numeri[i + 1] = draw.numbers[i];
-}
-
-// Merges the draws and writes the archive once. Throws ArchiveError when the archive
-// cannot take a draw, after storing the draws that came before it.
-void merge_draws(const FolderSession& session, WindowState& state, ImportHost& host,
-                 const Target& target, const std::vector<TextDraw>& draws, bool& stored) {
-  const bool bump_counter = target.kind == ImportKind::kLottoText;
-  std::optional<ArchiveMerge> merge;
-  std::int64_t added = 0;
-
-  // The archive and "14" in one all-or-nothing step.
-  auto store = [&] {
-    if (!merge || merge->pending_count() == 0)
-      return;
-    ArchiveTransaction transaction(session);
-    const CounterBump counter(state.lists.File2, bump_counter ? added : 0);
-    counter.add_to(transaction);
-    transaction.include(*merge, bump_counter ? ArchiveTransaction::Game::kLotto
-                                             : ArchiveTransaction::Game::kSuperEnalotto);
-    transaction.commit();
-    stored = true;
-  };
-
-  try {
-    for (const TextDraw& draw : draws) {
-      ++state.counters.estrazioni_analizzate;
-      if (!merge) {
-        merge.emplace(target.file, target.format.record_length);
-        merge->reserve(draws.size());
-      }
-      set_inputs(state, target.format, draw);
-      refuse_conflicting_draw(*merge, state.merge, state.numeri);
-      if (inserisci_estrazione(*merge, state.merge, state.numeri, state.counters,
-                               CountInserted::kYes)) {
-        ++added;
-      }
-      host.progress.show_total_progress(draw.progress);
-    }
-  } catch (const DrawConflictError&) {
-    throw;  // a conflict changes nothing
-  } catch (const ArchiveError&) {
-    store();
-    throw;
-  }
-  store();
-}
-
-// The archive a text import writes, chosen from the lists as they are now.
-Target lotto_target(const WindowState& state) {
-  // The ten-wheel archive is the target whenever "00" is not listed, listed or not: a
-  // missing "10" then stops the run as a missing archive.
-  const auto format = *select_lotto_archive(!state.lists.flnaz.empty(), true);
-  const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;
-  const std::filesystem::path file =
-      list.empty() ? state.archive_folder / kLotto10ArchiveName : list.first_path();
-  return Target{format, file, ImportKind::kLottoText};
-}
-
-Target super_enalotto_target(const WindowState& state) {
-  const FileList& list = state.lists.super;
-  const std::filesystem::path file =
-      list.empty() ? state.archive_folder / kSuperEnalottoArchiveName : list.first_path();
-  return Target{super_enalotto_archive(), file, ImportKind::kSuperEnalottoText};
-}
-
 // What the archive knows of its game's draws. An archive that cannot be read stops the
 // import here, with its reason: no date of the text could be checked against it.
-ArchiveFacts facts_of(const Target& target) {
+ArchiveFacts facts_of(const TextTarget& target) {
   return ArchiveFacts::of_archive(read_small_file(target.file, kLargestArchiveBytes),
                                   target.format.record_length);
 }
 
-ResultsReading read_text(const std::string& text, const Target& target) {
+ResultsReading read_text(const std::string& text, const TextTarget& target) {
   const words::Game game =
       target.kind == ImportKind::kLottoText ? words::Game::kLotto : words::Game::kSuperEnalotto;
   return read_results_text(text, game, target.format.wheels, facts_of(target));
@@ -117,40 +33,6 @@ std::vector<TextDraw> as_text_draws(const std::vector<ProposedDraw>& draws, std:
   for (const ProposedDraw& draw : draws)
     stored.push_back(TextDraw{*draw.date, draw.numbers, text_progress(draw.end + 1, length)});
   return stored;
-}
-
-// The archive the draws go into, as the folder is now: an archive added since the
-// window opened is the one they go into, as with the update files.
-Target current_target(WindowState& state, ImportKind kind) {
-  state.lists.refresh();
-  return kind == ImportKind::kLottoText ? lotto_target(state) : super_enalotto_target(state);
-}
-
-// Stores the draws under a new hold of the folder, looking at it afresh (what is
-// already there, what differs), then rebuilds the delay files. False when it ended on
-// an error, which was said.
-bool store_draws(WindowState& state, ImportHost& host, ImportKind kind,
-                 const std::vector<TextDraw>& draws) {
-  HeldFolder held(state, host);
-  const Target target = current_target(state, kind);
-  const bool delays_were_stale = delay_files_need_rebuild(state.archive_folder);
-  bool stored = false;
-  std::optional<std::string> failure;
-  try {
-    merge_draws(held.session(), state, held.host(), target, draws, stored);
-  } catch (const std::exception& error) {
-    failure = describe_failure(error);
-  }
-  // Draws stored before a failure stay: the delay files must follow them. What was
-  // stored becomes final with the delay files' names, or on its own.
-  const bool lotto_changed = stored && kind == ImportKind::kLottoText;
-  const bool rebuild = lotto_changed || delays_were_stale;
-  const bool delays_ok = !rebuild || host.finish.aggiorna_ritardi(state, held.host().messages);
-  if (stored && !(lotto_changed && delays_ok))
-    finish_import_steps(held.session().folder());
-  if (failure)
-    show_archive_failure(held.host().messages, *failure);
-  return !failure && delays_ok;
 }
 
 // What the text gives to store.
@@ -168,7 +50,7 @@ TextOutcome draws_to_store(WindowState& state, ImportHost& host, ImportKind kind
   int wheels = 0;
   {
     HeldFolder held(state, host);
-    const Target target = current_target(state, kind);
+    const TextTarget target = current_text_target(state, kind);
     wheels = target.format.wheels;
     reading = read_text(text, target);
   }
@@ -234,11 +116,16 @@ ClipboardImportReport run_clipboard_import(WindowState& state, ImportHost& host,
     // Numbers the archive holds under another date are that draw: already present.
     state.counters.estrazioni_analizzate += static_cast<std::int64_t>(outcome.already_stored);
     state.counters.estrazioni_presenti += static_cast<std::int64_t>(outcome.already_stored);
-    if (!outcome.draws.empty() && !store_draws(state, host, kind, outcome.draws)) {
-      report.ended_on_error = true;
-      host.pointer.set_busy(false);
-      host.progress.show_total_progress(0);
-      return report;
+    if (!outcome.draws.empty()) {
+      const Replacements agreed = ask_replacements(state, host, kind, outcome.draws);
+      const StoredTextDraws stored = store_text_draws(state, host, kind, outcome.draws, agreed);
+      if (!stored.ok) {
+        report.ended_on_error = true;
+        report.conflict = stored.conflict;
+        host.pointer.set_busy(false);
+        host.progress.show_total_progress(0);
+        return report;
+      }
     }
     if (kind == ImportKind::kSuperEnalottoText)
       host.progress.show_total_progress(100);

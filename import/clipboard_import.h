@@ -17,6 +17,7 @@ struct ClipboardImportReport {
   bool data_message = false;    // the text held no complete draw
   bool cancelled = false;       // the user stored none of the draws proposed
   bool ended_on_error = false;  // the archive failure messages were shown
+  bool conflict = false;        // a date the archive holds with other numbers stopped it
 };
 
 // The imports behind "LOTTO" and "SUPER ENALOTTO": every complete draw of the copied
@@ -29,12 +30,14 @@ struct ClipboardImportReport {
 // closing message counts the draws analysed, inserted and already present.
 //
 // The text is read both ways (the usual reading, and the tolerant one for the shapes of
-// common results pages) and every draw found is dated by one judgement. Only a text in
-// the usual shape that states every draw's date, with nothing competing, is stored
-// without a question; anything else goes to the user's confirmation. Numbers the
-// archive holds under another date count as already present and are named after the
-// counts; numbers that are statistics or a forecast are no draw, and a text of only
-// those gets the data message with the reason.
+// common results pages) and every draw found is dated by one judgement
+// (draw_dating.h). Only a text whose every draw's date a label states and the calendar
+// confirms, with the readings agreeing, is stored without a question; anything else
+// goes to the user's confirmation. Numbers the archive holds under another date count
+// as already present and are named after the counts; numbers under words of
+// statistics or forecasts are left out, or asked about when the text holds nothing
+// else. A date the archive holds with other numbers is put to the user (the
+// confirmation's replace_stored_draw): replaced on a yes, otherwise nothing is stored.
 ClipboardImportReport acqtel_Click(WindowState& state, ImportHost& host, Clipboard& clipboard);
 ClipboardImportReport CLIPSUPER_Click(WindowState& state, ImportHost& host, Clipboard& clipboard);
 

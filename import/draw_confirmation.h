@@ -20,6 +20,12 @@ class DrawConfirmation {
   // True when even draws the text states must come here: a date the user gave must be
   // checked against them, never silently passed over.
   virtual bool checks_every_reading() const { return false; }
+  // A draw whose date the archive holds with other numbers (`conflict` shows both):
+  // true to put the text's in their place. Asked with the folder free; no by default.
+  virtual bool replace_stored_draw(const std::string& conflict) {
+    (void)conflict;
+    return false;
+  }
 };
 
 // The date a user typed for a draw ("9/1/2024", "09-01-2024"), when it is a real one

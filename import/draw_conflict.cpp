@@ -24,6 +24,10 @@ std::string numbers_text(std::string_view record, bool super_enalotto) {
   return text.substr(1);
 }
 
+bool is_super_enalotto_record(std::string_view record) {
+  return record.size() == static_cast<std::size_t>(kSuperEnalottoRecordLength);
+}
+
 }  // namespace
 
 bool same_draw(std::string_view stored, std::string_view fresh, bool super_enalotto) {
@@ -42,23 +46,45 @@ bool same_draw(std::string_view stored, std::string_view fresh, bool super_enalo
   return six_of(stored) == six_of(fresh) && stored.substr(extras) == fresh.substr(extras);
 }
 
-void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs, const Numeri& numeri) {
+std::string conflict_text(const DrawConflict& conflict) {
+  const bool super_enalotto = is_super_enalotto_record(conflict.stored);
+  return "L'estrazione del " + display_date(conflict.date) + " è già nell'archivio \"" +
+         conflict.archive_name + "\" con numeri diversi.\r\nNumeri della fonte: " +
+         numbers_text(conflict.fresh, super_enalotto) +
+         "\r\nNumeri dell'archivio: " + numbers_text(conflict.stored, super_enalotto);
+}
+
+std::optional<DrawConflict> conflict_of(ArchiveMerge& merge, const MergeInputs& inputs,
+                                        const Numeri& numeri) {
   const auto stored = merge.stored_record(inputs.new_key);
   if (!stored)
-    return;
+    return std::nullopt;
   std::string fresh = inputs.day_text + inputs.month_text + inputs.year_text;
   for (int k = 1; k <= inputs.number_count; ++k)
     fresh += numeri[static_cast<std::size_t>(k)];
   const bool super_enalotto = inputs.number_count == kSuperEnalottoNumbers;
   if (same_draw(*stored, fresh, super_enalotto))
-    return;
-  throw DrawConflictError(
-      "L'estrazione del " + inputs.day_text + "/" + two_digits(month_of_code(inputs.month_text)) +
-          "/" + inputs.year_text + " è già nell'archivio \"" + path_text(merge.file().filename()) +
-          "\" con numeri diversi.\r\nNumeri della fonte: " + numbers_text(fresh, super_enalotto) +
-          "\r\nNumeri dell'archivio: " + numbers_text(*stored, super_enalotto) +
-          "\r\nNon è stato cambiato nulla: controllare quale sia giusta.",
-      merge.file());
+    return std::nullopt;
+  return DrawConflict{date_of_key(inputs.new_key), path_text(merge.file().filename()), *stored,
+                      fresh};
+}
+
+void refuse_conflicting_draw(ArchiveMerge& merge, const MergeInputs& inputs, const Numeri& numeri) {
+  if (const auto conflict = conflict_of(merge, inputs, numeri))
+    settle_conflict(merge, *conflict, {});
+}
+
+bool settle_conflict(ArchiveMerge& merge, const DrawConflict& conflict,
+                     const Replacements& replacements) {
+  const DateKey key = date_key(conflict.date);
+  const auto agreed = replacements.find(key);
+  if (agreed == replacements.end() || agreed->second != conflict.stored) {
+    throw DrawConflictError(
+        conflict_text(conflict) + "\r\nNon è stato cambiato nulla: controllare quale sia giusta.",
+        merge.file());
+  }
+  merge.replace(key, conflict.fresh);
+  return true;
 }
 
 }  // namespace trevanto

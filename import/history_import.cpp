@@ -18,6 +18,7 @@
 #include "import/held_folder.h"
 #include "import/merge_steps.h"
 #include "import/running_import.h"
+#include "import/text_draw_record.h"
 
 namespace trevanto {
 namespace {
@@ -76,12 +77,33 @@ std::vector<HistoryDraw> read_official_history_file(const std::filesystem::path&
 
 namespace {
 
-// Merges the draws the archive lacks, counting those it holds and listing the dates it
-// holds with other numbers, which are never overwritten.
+// A date the archive holds with other numbers: replaced when the draw came from a text
+// or the user agreed, listed otherwise.
+void weigh_conflict(const HistoryConflict& conflict, const std::vector<TextDrawNote>& notes,
+                    const std::string& archive_name, const HistoryChoices& choices,
+                    ArchiveMerge& merge, HistoryReport& report) {
+  const DateKey key = date_key(conflict.date);
+  const auto agreed = choices.agreed.find(key);
+  if (came_from_a_text(notes, archive_name, conflict.archive_record)) {
+    merge.replace(key, conflict.official_record);
+    report.healed.push_back(conflict);
+  } else if (choices.replace_all ||
+             (agreed != choices.agreed.end() && agreed->second == conflict.archive_record)) {
+    merge.replace(key, conflict.official_record);
+    report.replaced.push_back(conflict);
+  } else {
+    report.conflicts.push_back(conflict);
+  }
+}
+
+// Merges the draws the archive lacks, counting those it holds and weighing the dates it
+// holds with other numbers.
 void merge_draws(const std::vector<HistoryDraw>& draws, const ArchiveFormat& format,
-                 const std::filesystem::path& archive, ArchiveMerge& merge, HistoryReport& report,
-                 ProgressDisplay& progress) {
+                 const std::filesystem::path& archive, const HistoryChoices& choices,
+                 ArchiveMerge& merge, HistoryReport& report, ProgressDisplay& progress) {
   const auto stored = stored_records(archive, format.record_length);
+  const std::vector<TextDrawNote> notes = noted_text_draws(archive.parent_path());
+  const std::string archive_name = path_text(archive.filename());
   merge.reserve(draws.size());
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const HistoryDraw& draw = draws[i];
@@ -90,7 +112,8 @@ void merge_draws(const std::vector<HistoryDraw>& draws, const ArchiveFormat& for
       if (found->second == record)
         ++report.present;
       else
-        report.conflicts.push_back(HistoryConflict{draw.date, found->second, record});
+        weigh_conflict({draw.date, found->second, record}, notes, archive_name, choices, merge,
+                       report);
     } else if (merge.add(draw.key, record) != ArchiveMerge::Outcome::kAlreadyPresent) {
       ++report.inserted;
       report.inserted_dates.push_back(draw.date);
@@ -103,7 +126,8 @@ void merge_draws(const std::vector<HistoryDraw>& draws, const ArchiveFormat& for
 // `read` gives the draws, read and checked whole, before the folder is touched; what
 // it throws is shown like any failure of the import.
 HistoryReport import_draws(WindowState& state, ImportHost& host,
-                           const std::function<std::vector<HistoryDraw>()>& read) {
+                           const std::function<std::vector<HistoryDraw>()>& read,
+                           const HistoryChoices& choices) {
   HistoryReport report;
   if (state.import_running) {
     report.ended_on_error = true;
@@ -124,15 +148,16 @@ HistoryReport import_draws(WindowState& state, ImportHost& host,
     report.archive_name = format->name;
     const FileList& list = state.lists.flnaz.empty() ? state.lists.dieci : state.lists.flnaz;
     ArchiveMerge merge(list.first_path(), format->record_length);
-    merge_draws(draws, *format, list.first_path(), merge, report, host.progress);
+    merge_draws(draws, *format, list.first_path(), choices, merge, report, host.progress);
 
     ArchiveTransaction transaction(held.session());
     const CounterBump counter(state.lists.File2, report.inserted);
     counter.add_to(transaction);
     transaction.include(merge, ArchiveTransaction::Game::kLotto);
+    const bool changed = merge.has_changes();
     transaction.commit();
     // What was stored becomes final with the delay files' names, or on its own.
-    const bool rebuild = report.inserted > 0 || delay_files_need_rebuild(held.session().folder());
+    const bool rebuild = changed || delay_files_need_rebuild(held.session().folder());
     const bool rebuilt = rebuild && host.finish.aggiorna_ritardi(state, held.host().messages);
     if (!rebuilt)
       finish_import_steps(held.session().folder());
@@ -154,13 +179,16 @@ HistoryReport import_draws(WindowState& state, ImportHost& host,
 }  // namespace
 
 HistoryReport import_official_history(WindowState& state, ImportHost& host,
-                                      const std::filesystem::path& file) {
-  return import_draws(state, host, [&file] { return read_official_history_file(file); });
+                                      const std::filesystem::path& file,
+                                      const HistoryChoices& choices) {
+  return import_draws(
+      state, host, [&file] { return read_official_history_file(file); }, choices);
 }
 
 HistoryReport import_history_draws(WindowState& state, ImportHost& host,
-                                   std::vector<HistoryDraw> draws) {
-  return import_draws(state, host, [&draws] { return std::move(draws); });
+                                   std::vector<HistoryDraw> draws, const HistoryChoices& choices) {
+  return import_draws(
+      state, host, [&draws] { return std::move(draws); }, choices);
 }
 
 }  // namespace trevanto

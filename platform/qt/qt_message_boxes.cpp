@@ -28,7 +28,8 @@ void QtMessageBoxes::show_message(const std::string& text, const std::string& ti
   box.exec();
 }
 
-bool QtMessageBoxes::ask(const std::string& text, const std::string& title) {
+bool QtMessageBoxes::ask(const std::string& text, const std::string& title,
+                         DefaultAnswer default_answer) {
   QString shown = QString::fromStdString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::Question, QString::fromStdString(title), shown,
@@ -36,7 +37,7 @@ bool QtMessageBoxes::ask(const std::string& text, const std::string& title) {
   box.setTextFormat(Qt::PlainText);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
   box.button(QMessageBox::No)->setText(QStringLiteral("No"));
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(default_answer == DefaultAnswer::kYes ? QMessageBox::Yes : QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 

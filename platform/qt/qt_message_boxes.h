@@ -13,7 +13,8 @@ class QtMessageBoxes : public MessageBoxes {
   void set_owner(QWidget* owner) { owner_ = owner; }
 
   void show_message(const std::string& text, const std::string& title, MessageIcon icon) override;
-  bool ask(const std::string& text, const std::string& title) override;
+  bool ask(const std::string& text, const std::string& title,
+           DefaultAnswer default_answer = DefaultAnswer::kYes) override;
 
  private:
   QWidget* owner_;

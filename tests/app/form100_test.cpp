@@ -51,13 +51,16 @@ class FakeMessageBoxes : public MessageBoxes {
     if (while_open)
       while_open();
   }
-  bool ask(const std::string& text, const std::string&) override {
+  bool ask(const std::string& text, const std::string&,
+           DefaultAnswer default_answer = DefaultAnswer::kYes) override {
     asked.push_back(text);
+    defaults.push_back(default_answer);
     if (while_open)
       while_open();
     return answer_yes;
   }
   std::vector<std::string> asked;
+  std::vector<DefaultAnswer> defaults;
   bool answer_yes = false;
   std::vector<test::ShownMessage> shown;
   std::function<void()> while_open;  // runs as if the user did something meanwhile
@@ -700,6 +703,31 @@ class Form100Test : public QObject {
         setup.messages.shown[0].text.c_str());
   }
 
+  // A date the official history gives other numbers: listed, then one question (No by
+  // default); on Sì the history's numbers take its place.
+  void the_history_replaces_a_differing_draw_only_on_a_yes() {
+    Setup setup;
+    const std::string real = test::read_file(test::real_archive("00"));
+    std::string first = real.substr(0, kLottoRecordLength11);
+    first[9] = first[9] == '1' ? '2' : '1';
+    test::write_file(setup.archives / "00", first);
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    setup.load();
+    setup.messages.answer_yes = true;
+    setup.folders.file_answer =
+        (std::filesystem::path(TREVANTO_TEST_DATA) / "history" / "storico.txt").string();
+    setup.window->import_official_history();
+    QCOMPARE(setup.messages.asked.size(), std::size_t{1});
+    QCOMPARE(setup.messages.defaults[0], DefaultAnswer::kNo);
+    QVERIFY2(setup.messages.shown.at(0).text.find("07/01/1939 BARI: archivio") != std::string::npos,
+             setup.messages.shown.at(0).text.c_str());
+    QCOMPARE(setup.messages.shown.back().text,
+             std::string("Estrazioni sostituite con quelle dello storico ufficiale: 1."));
+    QCOMPARE(test::read_file(setup.archives / "00").substr(0, kLottoRecordLength11),
+             real.substr(0, kLottoRecordLength11));
+  }
+
   void the_official_history_is_downloaded_with_progress_and_cancel() {
     Setup setup;
     setup.write_archives("00");
@@ -1257,6 +1285,39 @@ class Form100Test : public QObject {
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
     QCOMPARE(setup.messages.shown[0].text.substr(0, 36),
              std::string("Elaborazione avvenuta correttamente."));
+  }
+
+  // A copied draw whose date the archive holds with other numbers: a question, No unless
+  // the user says Sì; on Sì the archive takes the text's numbers.
+  void a_draw_stored_with_other_numbers_is_replaced_only_on_a_yes() {
+    Setup setup;
+    const std::string stored =
+        test::super_enalotto_record({28, 12, 2023}, test::sample_super_enalotto(3)) +
+        test::super_enalotto_record({30, 12, 2023}, test::sample_super_enalotto(4)) +
+        test::super_enalotto_record(kStored, test::sample_super_enalotto(1));
+    test::write_file(setup.archives / "SE", stored);
+    setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
+    setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
+    QtDrawConfirmation confirmation(setup.messages);
+    setup.window = std::make_unique<FORM100>(
+        AppServices{setup.messages, setup.folders, setup.clipboard, setup.processes, &confirmation},
+        setup.working.path());
+    setup.window->Form_Load();
+    setup.clipboard.content =
+        "Concorso del 02/01/2024\n5 - 12 - 33 - 47 - 60 - 88\nJOLLY 9\nSUPER 71\n";
+    QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    QCOMPARE(setup.messages.asked.size(), std::size_t{1});
+    QVERIFY(setup.messages.asked[0].starts_with(
+        "L'estrazione del 02/01/2024 è già nell'archivio \"SE\" con numeri diversi."));
+    QCOMPARE(setup.messages.defaults[0], DefaultAnswer::kNo);
+    QCOMPARE(test::read_file(setup.archives / "SE"), stored);
+
+    setup.messages.answer_yes = true;
+    QTest::mouseClick(setup.control("CLIPSUPER"), Qt::LeftButton);
+    QCOMPARE(test::read_file(setup.archives / "SE").substr(50),
+             std::string("02GEN20240512334760880971"));
+    QVERIFY(setup.messages.shown.back().text.ends_with(
+        "Estrazione del 02/01/2024 sostituita con i numeri del testo."));
   }
 
   // The icon Windows shows in the title bar, the taskbar, the Start menu, Explorer and

@@ -231,6 +231,42 @@ TEST(ArchiveMerge, AFailedInsertionLeavesTheArchiveAsItWasAndNoTemporaryFile) {
   EXPECT_FALSE(folder.exists("10._2_"));
 }
 
+// A replacement rewrites the archive with the one record changed, among insertions
+// before and after it; add() never changes a stored date, and a date the archive lacks
+// cannot be replaced.
+TEST(ArchiveMerge, ReplacesOneRecordAmongInsertionsAndNothingElse) {
+  TempFolder folder;
+  folder.write("SE", archive_of({kJan3, kJan5, kJan9}));
+  ArchiveMerge merge(folder / "SE", kSuperEnalottoRecordLength);
+  EXPECT_EQ(merge.add(date_key(kJan5), fresh(kJan5)), Outcome::kAlreadyPresent);
+  merge.add(date_key(kJan4), fresh(kJan4));
+  EXPECT_EQ(merge.replace(date_key(kJan5), fresh(kJan5)), stored(kJan5));
+  merge.add(date_key(kJan12), fresh(kJan12));
+  EXPECT_EQ(merge.stored_record(date_key(kJan5)), fresh(kJan5));
+  EXPECT_THROW(merge.replace(date_key(kJan11), fresh(kJan11)), ArchiveError);
+  EXPECT_EQ(merge.pending_count(), 2u);
+  merge.commit();
+  EXPECT_EQ(folder.read("SE"),
+            stored(kJan3) + fresh(kJan4) + fresh(kJan5) + stored(kJan9) + fresh(kJan12));
+  EXPECT_EQ(merge.record_count(), 5);
+}
+
+TEST(ArchiveMerge, AReplacementOfARecordChangedMeanwhileWritesNothing) {
+  TempFolder folder;
+  const std::string before = archive_of({kJan3, kJan5, kJan9});
+  folder.write("SE", before);
+  ArchiveMerge merge(folder / "SE", kSuperEnalottoRecordLength);
+  merge.replace(date_key(kJan5), fresh(kJan5));
+  // Another program put its own numbers there since.
+  const std::string changed = stored(kJan3) +
+                              test::super_enalotto_record(kJan5, test::sample_super_enalotto(3)) +
+                              stored(kJan9);
+  folder.write("SE", changed);
+  EXPECT_THROW(merge.commit(), ArchiveError);
+  EXPECT_EQ(folder.read("SE"), changed);
+  EXPECT_FALSE(folder.exists("10._2_"));
+}
+
 TEST(ArchiveMerge, AnArchiveHeldOpenByAnotherProgramIsNamedAndLeftWhole) {
 #ifndef _WIN32
   GTEST_SKIP() << "only Windows refuses to replace a file another program holds open";

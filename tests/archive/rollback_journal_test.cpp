@@ -10,8 +10,10 @@
 namespace trevanto {
 namespace {
 
-const Journal kJournal{{ArchiveUndo{"00", 119, 238, {}}, ArchiveUndo{"SE", 25, 50, {20240105}}},
-                       CounterUndo{"14", " 41\r\n"}};
+const Journal kJournal{
+    {ArchiveUndo{"00", 119, 238, {}},
+     ArchiveUndo{"SE", 25, 50, {20240105}, {{20240102, "02GEN20240512334760880971"}}}},
+    CounterUndo{"14", " 41\r\n"}};
 
 TEST(RollbackJournal, ReadsBackOnlyWhatWasWrittenWhole) {
   const std::string text = format_journal(kJournal);
@@ -64,6 +66,37 @@ TEST(RollbackJournal, TakesBackAppendsInsertionsAndTheCounter) {
   // A file the journal cannot explain is refused, not guessed at.
   folder.write("SE", old_se.substr(0, 25));
   EXPECT_THROW(roll_back(folder.path(), journal), ArchiveError);
+}
+
+TEST(RollbackJournal, TakesBackAReplacementWithTheInsertionsOfItsStep) {
+  test::TempFolder folder;
+  const std::string old_se = super({2, 1, 2024}, 1) + super({9, 1, 2024}, 2);
+  const Journal journal{{ArchiveUndo{"SE",
+                                     kSuperEnalottoRecordLength,
+                                     static_cast<std::int64_t>(old_se.size()),
+                                     {20240104},
+                                     {{20240109, super({9, 1, 2024}, 2)}}}},
+                        {}};
+  // Before the rename, after it: both end as the old archive.
+  for (const std::string& now :
+       {old_se, super({2, 1, 2024}, 1) + super({4, 1, 2024}, 3) + super({9, 1, 2024}, 5)}) {
+    folder.write("SE", now);
+    roll_back(folder.path(), journal);
+    EXPECT_EQ(folder.read("SE"), old_se);
+  }
+  // A replacement alone keeps the length.
+  folder.write("SE", super({2, 1, 2024}, 1) + super({9, 1, 2024}, 5));
+  roll_back(folder.path(), Journal{{ArchiveUndo{"SE",
+                                                kSuperEnalottoRecordLength,
+                                                static_cast<std::int64_t>(old_se.size()),
+                                                {},
+                                                {{20240109, super({9, 1, 2024}, 2)}}}},
+                                   {}});
+  EXPECT_EQ(folder.read("SE"), old_se);
+  // A replaced record that is no record is no journal.
+  std::string text = format_journal(journal);
+  text.replace(text.find("09GEN2024"), 9, "09XXX2024");
+  EXPECT_FALSE(parse_journal(text).has_value());
 }
 
 // A journal that does not match the folder (a backup restored over it, a journal

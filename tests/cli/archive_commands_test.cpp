@@ -85,6 +85,109 @@ TEST_F(OfficialHistory, ADrawStoredWithOtherNumbersIsListedAndNeverOverwritten) 
   EXPECT_EQ(folder.read("00").size(), records.size() * kLottoRecordLength11);
 }
 
+// A Lotto record as a page writes it, under a label.
+std::string lotto_page(const std::string& label, const std::string& record) {
+  static const char* const kNames[] = {"Bari",   "Cagliari", "Firenze",  "Genova",
+                                       "Milano", "Napoli",   "Palermo",  "Roma",
+                                       "Torino", "Venezia",  "Nazionale"};
+  std::string text = label + "\n";
+  for (int w = 0; w < kAllWheels; ++w) {
+    text += kNames[w];
+    for (int k = 0; k < kNumbersPerWheel; ++k)
+      text += " " + std::to_string(std::stoi(record.substr(number_offset(w * 5 + k), 2)));
+    text += "\n";
+  }
+  return text;
+}
+
+// The draw of 20 August 2026 with two numbers of BARI swapped: what a page with a
+// slip would give.
+std::string with_a_slip(std::string record) {
+  std::swap(record[9], record[11]);
+  std::swap(record[10], record[12]);
+  return record;
+}
+
+TEST_F(OfficialHistory, ADrawFromATextThatTheHistoryContradictsIsPutRight) {
+  folder.write("pagina.txt", lotto_page("Estrazione del Lotto di giovedì 20 agosto 2026",
+                                        with_a_slip(records[6])));
+  const CliRun text =
+      run({"--folder", folder.path().string(), "lotto", "pagina.txt"}, folder.path());
+  ASSERT_EQ(text.status, kExitDone) << text.out << text.err;
+  ASSERT_NE(folder.read("00").find(with_a_slip(records[6])), std::string::npos);
+  EXPECT_TRUE(folder.exists("trevanto.testi"));
+
+  const CliRun result = import((kHistory / "storico.txt").string());
+  EXPECT_EQ(result.status, kExitDone) << result.err;
+  EXPECT_EQ(result.out,
+            "00: 1 inserite, 6 già presenti\n"
+            "sostituita con lo storico ufficiale l'estrazione del 20/08/2026, presa da un "
+            "testo copiato:\n20/08/2026 BARI: archivio " +
+                records[6].substr(11, 2) + " " + records[6].substr(9, 2) + " " +
+                records[6].substr(13, 2) + " " + records[6].substr(15, 2) + " " +
+                records[6].substr(17, 2) + ", storico " + records[6].substr(9, 2) + " " +
+                records[6].substr(11, 2) + " " + records[6].substr(13, 2) + " " +
+                records[6].substr(15, 2) + " " + records[6].substr(17, 2) + "\n");
+  EXPECT_EQ(folder.read("00"), joined(records));
+  // One draw from the text, one from the history; the correction moves nothing.
+  EXPECT_EQ(folder.read("14"), " 8\r\n");
+}
+
+TEST_F(OfficialHistory, AnyOtherDrawIsReplacedOnlyOnTheUsersWord) {
+  std::string stored = folder.read("00");
+  stored[9] = stored[9] == '1' ? '2' : '1';  // BARI's first number of the first draw
+  folder.write("00", stored);
+  const CliRun listed = import((kHistory / "storico.txt").string());
+  EXPECT_EQ(listed.status, kExitFailed);
+  EXPECT_NE(listed.err.find("ripetere il comando con --replace"), std::string::npos) << listed.err;
+
+  const CliRun replaced = run({"--folder", folder.path().string(), "history", "--replace",
+                               (kHistory / "storico.txt").string()},
+                              folder.path());
+  EXPECT_EQ(replaced.status, kExitDone) << replaced.err;
+  EXPECT_NE(replaced.out.find("sostituita con lo storico ufficiale (--replace) l'estrazione del "
+                              "07/01/1939"),
+            std::string::npos)
+      << replaced.out;
+  EXPECT_EQ(folder.read("00"), joined(records));
+  EXPECT_EQ(folder.read("14"), " 8\r\n");
+}
+
+TEST_F(OfficialHistory, AWrongDrawIsReplacedFromATextOnlyWithReplace) {
+  // 20 August 2026 stored with a slip: the page's right numbers conflict.
+  auto stored = records;
+  stored[6] = with_a_slip(records[6]);
+  stored.erase(stored.begin() + 1);
+  folder.write("00", joined(stored));
+  folder.write("pagina.txt",
+               lotto_page("Estrazione del Lotto di giovedì 20 agosto 2026", records[6]));
+  const std::vector<std::string> args = {"--folder", folder.path().string(), "lotto", "pagina.txt"};
+  const CliRun refused = run(args, folder.path());
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_NE(refused.err.find("L'estrazione del 20/08/2026 è già nell'archivio \"00\" con numeri "
+                             "diversi."),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.err.find("danneggiati"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("ripetere il comando con --replace"), std::string::npos);
+  EXPECT_EQ(folder.read("00"), joined(stored));
+
+  std::vector<std::string> with_replace = args;
+  with_replace.insert(with_replace.begin() + 3, "--replace");
+  const CliRun replaced = run(with_replace, folder.path());
+  EXPECT_EQ(replaced.status, kExitDone) << replaced.err;
+  EXPECT_NE(replaced.out.find("Sostituita con i numeri del testo (--replace)."), std::string::npos)
+      << replaced.out;
+  EXPECT_NE(replaced.out.find("Estrazione del 20/08/2026 sostituita con i numeri del testo."),
+            std::string::npos)
+      << replaced.out;
+  auto right = records;
+  right.erase(right.begin() + 1);
+  EXPECT_EQ(folder.read("00"), joined(right));
+  EXPECT_EQ(folder.read("14"), " 6\r\n");
+  EXPECT_TRUE(folder.exists("10"));  // the delay files follow the archive
+}
+
 // An earlier rebuild of the delay files failed and left its mark; this import fails
 // too: the mark stays, or the delay files would never be rebuilt.
 TEST_F(OfficialHistory, AFailedImportKeepsTheMarkOfStaleDelayFiles) {

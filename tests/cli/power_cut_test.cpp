@@ -530,6 +530,24 @@ INSTANTIATE_TEST_SUITE_P(
                                                            test::real_lotto_results_text(0));
                                         },
                                         {"lotto", "{OUT}/pagina.txt"}},
+                           PowerCutCase{"lotto FILE --replace, a draw put right",
+                                        [](const fs::path& folder, const fs::path& outside) {
+                                          update_files({"", {}}, folder);
+                                          // The newest draw stored with a slip: BARI's first
+                                          // two numbers swapped; the page has them right.
+                                          std::string lotto = test::read_file(folder / "00");
+                                          const std::size_t at =
+                                              lotto.size() - kLottoRecordLength11 + kDateTextLength;
+                                          std::swap(lotto[at], lotto[at + 2]);
+                                          std::swap(lotto[at + 1], lotto[at + 3]);
+                                          test::write_file(folder / "00", lotto);
+                                          test::run_cli(TREVANTO_CLI_PATH,
+                                                        {"--folder", folder.string(), "delays"},
+                                                        {});
+                                          test::write_file(outside / "pagina.txt",
+                                                           test::real_lotto_results_text(0));
+                                        },
+                                        {"lotto", "--replace", "{OUT}/pagina.txt"}},
                            PowerCutCase{"superenalotto FILE",
                                         [](const fs::path& folder, const fs::path& outside) {
                                           update_files({"", {{0}}}, folder);

@@ -124,10 +124,12 @@ TEST_F(ClipboardImport, ADateStoredWithOtherNumbersIsSaidAndNothingChanges) {
   const ClipboardImportReport report =
       lotto_import(lotto_text({10, 2, 2024}, 3) + lotto_text({9, 2, 2024}, 9));
   EXPECT_TRUE(report.ended_on_error);
+  EXPECT_TRUE(report.conflict);
   EXPECT_EQ(folder.read("00"), before);
   EXPECT_EQ(folder.read("14"), " 7\r\n");
-  ASSERT_EQ(messages().size(), 2u);
-  EXPECT_EQ(messages()[1].text,
+  // No damage to speak of: the conflict alone is said.
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].text,
             "L'estrazione del 09/02/2024 è già nell'archivio \"00\" con numeri diversi.\r\n"
             "Numeri della fonte: 64 81 08 25 42 | 77 04 21 38 55 | 90 17 34 51 68 | 13 30 47 64 81 "
             "| 26 43 60 77 04 | 39 56 73 90 17 | 52 69 86 13 30 | 65 82 09 26 43 | 78 05 22 39 56 "
@@ -242,7 +244,15 @@ class FakeConfirmation : public DrawConfirmation {
     }
     return confirmed;
   }
+  bool replace_stored_draw(const std::string& conflict) override {
+    conflicts.push_back(conflict);
+    if (!watched_folder.empty())
+      folder_free_when_asked = test::folder_is_free(watched_folder);
+    return replace;
+  }
   std::vector<ProposedDraw> shown;
+  std::vector<std::string> conflicts;
+  bool replace = false;
   DrawDate typed{10, 2, 2024};
   bool cancel = false;
   std::filesystem::path watched_folder;
@@ -300,6 +310,39 @@ TEST_F(ClipboardImport, NoLockWhileTheUserConfirmsAndTheFolderIsReadAgainAfter) 
   EXPECT_TRUE(messages().back().text.starts_with(
       "L'estrazione del 10/02/2024 è già nell'archivio \"SE\" con numeri diversi."))
       << messages().back().text;
+}
+
+TEST_F(ClipboardImport, ADrawStoredWithOtherNumbersIsReplacedOnlyOnTheUsersWord) {
+  const std::string before =
+      lotto({6, 2, 2024}, 1) + lotto({8, 2, 2024}, 4) + lotto({9, 2, 2024}, 2);
+  folder.write("00", before);
+  FakeConfirmation confirmation;
+  confirmation.watched_folder = folder.path();
+  host.host.confirmation = &confirmation;
+  const auto refused = lotto_import(lotto_text({9, 2, 2024}, 9));
+  EXPECT_TRUE(refused.conflict);
+  ASSERT_EQ(confirmation.conflicts.size(), 1u);
+  EXPECT_TRUE(confirmation.conflicts[0].starts_with(
+      "L'estrazione del 09/02/2024 è già nell'archivio \"00\" con numeri diversi.\r\nNumeri "
+      "della fonte: "))
+      << confirmation.conflicts[0];
+  EXPECT_TRUE(confirmation.folder_free_when_asked);
+  EXPECT_EQ(folder.read("00"), before);
+
+  confirmation.replace = true;
+  host.fake.messages.clear();
+  const auto replaced = lotto_import(lotto_text({9, 2, 2024}, 9) + lotto_text({10, 2, 2024}, 3));
+  EXPECT_FALSE(replaced.ended_on_error);
+  EXPECT_EQ(folder.read("00"), lotto({6, 2, 2024}, 1) + lotto({8, 2, 2024}, 4) +
+                                   lotto({9, 2, 2024}, 9) + lotto({10, 2, 2024}, 3));
+  // The counter grows by the draw added, not by the one replaced.
+  EXPECT_EQ(folder.read("14"), " 8\r\n");
+  EXPECT_EQ(
+      messages().at(0).text,
+      summary(2, 1, 0) + "\r\n\r\nEstrazione del 09/02/2024 sostituita con i numeri del testo.");
+  // Both are noted as coming from a text.
+  EXPECT_NE(folder.read("trevanto.testi").find(lotto({9, 2, 2024}, 9)), std::string::npos);
+  EXPECT_NE(folder.read("trevanto.testi").find(lotto({10, 2, 2024}, 3)), std::string::npos);
 }
 
 TEST_F(ClipboardImport, LooksAtTheFolderAfreshWhenItStarts) {
