@@ -71,17 +71,21 @@ JudgedFind DrawDating::judge_find(const FoundDraw& find, std::size_t floor) cons
   }
   judged.label = label_of(words_, dates_, find.begin, floor, game_);
   const DrawLabel& label = judged.label;
-  // "ieri sera", "martedì scorso" count from the page's own date, even where the
-  // label takes in the dateline above it.
+  // "ieri sera", "martedì scorso" count from the page's own day: its dateline, even
+  // where the label takes it in, or the label's own date when "oggi" says it is today.
   const bool counts_back = label.yesterday || label.last_weekday >= 0;
   const bool dated_by_the_page =
-      counts_back && page_date_ &&
+      counts_back && page_date_ && !label.dates.empty() &&
       std::all_of(label.dates.begin(), label.dates.end(),
                   [&](const PageDate* date) { return date->date == *page_date_; });
-  if (label.found() && !label.dates.empty() && !dated_by_the_page)
+  const bool dated_today = counts_back && label.today && label.dates.size() == 1 &&
+                           label.dates.front()->has_year();
+  if (label.found() && (dated_by_the_page || dated_today))
+    date_from_evidence(judged, label.dates.front()->date);
+  else if (label.found() && !label.dates.empty())
     date_from_label(judged);
   else if (label.found())
-    date_from_evidence(judged);
+    date_from_evidence(judged, page_date_);
   if (!judged.draw.date && judged.draw.note.empty())
     guess(judged, floor);
   return judged;
@@ -150,7 +154,12 @@ void DrawDating::date_from_label(JudgedFind& judged) const {
   draw.origin = DateOrigin::kToCheck;
   draw.source = quoted(label_text(words_, label));
   Disagreement why = label_disagrees(label, *date);
-  if (why.why.empty() && (label.yesterday || label.last_weekday >= 0))
+  // "di ieri, martedì 5 marzo": the date is the draw's when the words agree with it.
+  const bool yesterday_disagrees =
+      label.yesterday && page_date_ && day_number(*date) != day_number(*page_date_) - 1;
+  const bool last_weekday_disagrees =
+      label.last_weekday >= 0 && weekday_of(*date) != static_cast<unsigned>(label.last_weekday);
+  if (why.why.empty() && (yesterday_disagrees || last_weekday_disagrees))
     why = {"il testo dice anche \"ieri\" o \"scorso\": la data può essere quella della pagina",
            true};
   if (!why.why.empty()) {
@@ -164,24 +173,25 @@ void DrawDating::date_from_label(JudgedFind& judged) const {
     judged.dateline_only = true;
 }
 
-void DrawDating::date_from_evidence(JudgedFind& judged) const {
+void DrawDating::date_from_evidence(JudgedFind& judged,
+                                    const std::optional<DrawDate>& page_day) const {
   const DrawLabel& label = judged.label;
   ProposedDraw& draw = judged.draw;
   std::optional<DrawDate> date;
-  if (label.relative() && page_date_) {
-    const int page = day_number(*page_date_);
-    if (label.today) {
-      date = *page_date_;
-    } else if (label.yesterday) {
+  if (label.relative() && page_day) {
+    const int page = day_number(*page_day);
+    if (label.yesterday) {
       date = date_of_day(page - 1);
-    } else {
+    } else if (label.last_weekday >= 0) {
       int day = page - 1;
       while (weekday_of(date_of_day(day)) != static_cast<unsigned>(label.last_weekday))
         --day;
       date = date_of_day(day);
+    } else {
+      date = *page_day;
     }
     draw.source = quoted(label_text(words_, label)) + " e la data della pagina (" +
-                  display_date(*page_date_) + ")";
+                  display_date(*page_day) + ")";
   } else {
     for (const PageConcorso* concorso : label.concorsi) {
       const int year = concorso->year != 0 ? concorso->year : 0;

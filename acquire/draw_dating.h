@@ -62,8 +62,8 @@ class DrawDating {
   std::string_view not_a_draw(const Introduction& intro, std::size_t floor) const;
   // The date a label names, checked against the rest of the label.
   void date_from_label(JudgedFind& judged) const;
-  // The date the label's words count from the page's own date, or its concorso gives.
-  void date_from_evidence(JudgedFind& judged) const;
+  // The date the label's words count from the page's own day, or its concorso gives.
+  void date_from_evidence(JudgedFind& judged, const std::optional<DrawDate>& page_day) const;
   // What in the label disagrees with a date it gives: nothing, a doubt (a concorso
   // number the calendar cannot count), or what refutes the date (another weekday,
   // another concorso, another game, no word that ties it to the numbers).

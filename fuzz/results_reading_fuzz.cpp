@@ -1,6 +1,8 @@
 // Any text must be read without a crash, and every draw of the judged reading must be
 // sound: with and without an archive's calendar, no two draws with the same numbers,
-// every number where the text has it, and no date stated on a day without draws.
+// every number where the text has it, and no date stated on a day without draws or
+// without the draw before it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -35,9 +37,20 @@ void check_draws(std::string_view text, const std::vector<ProposedDraw>& draws, 
       std::abort();
     if (draw.origin != DateOrigin::kNone && !draw.date)
       std::abort();
-    // A date is stated only on a day the game draws.
-    if (draw.origin == DateOrigin::kStated && !archive.calendar().is_draw_day(*draw.date))
-      std::abort();
+    // A date is stated only on a day the game draws, with the draw before it in the
+    // archive or in the text.
+    if (draw.origin == DateOrigin::kStated) {
+      const trevanto::DrawCalendar& calendar = archive.calendar();
+      if (!calendar.is_draw_day(*draw.date))
+        std::abort();
+      const auto before = calendar.draw_before(*draw.date);
+      const bool in_text =
+          before && std::any_of(draws.begin(), draws.end(), [&](const auto& other) {
+            return other.date && *other.date == *before;
+          });
+      if (!before || !(calendar.holds(*before) || in_text))
+        std::abort();
+    }
   }
 }
 

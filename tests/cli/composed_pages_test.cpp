@@ -152,10 +152,19 @@ std::string lotto_numbers(const std::string& record, int layout) {
       for (int w = 0; w < 11; ++w)
         wheel(w, capitals(kNames[w]), w == 0 ? "" : " ", " ", w == 10 ? "\n" : "", false);
       break;
-    default:
+    case 4:
       wheel(10, "NAZIONALE", "", " ", "\n", true);
       for (int w = 0; w < 10; ++w)
         wheel(w, capitals(kNames[w]), "", " ", "\n", w % 2 == 0);
+      break;
+    default:
+      for (int w = 0; w < 11; ++w)
+        wheel(w, kNames[w], "", " - ", "\n", false);
+      // The rows pages put after the wheels.
+      text += "10eLotto: 2 - 5 - 11 - 17 - 23 - 31 - 36 - 40 - 44 - 47 - 52 - 58 - 61 - 66 - 70 "
+              "- 73 - 77 - 81 - 85 - 88\nNumero Oro: " +
+              number(record, 0) + "\nDoppio Oro: " + number(record, 0) + " - " +
+              number(record, 1) + "\n";
       break;
   }
   return text;
@@ -174,11 +183,21 @@ std::string super_numbers(const std::string& record, int layout) {
         six += number(record, k) + (k < 5 ? (k % 2 == 0 ? ", " : ",") : "");
       return six + "\nJolly: " + number(record, kJollyIndex) +
              "\nSuperstar: " + number(record, kSuperIndex) + ".\n";
-    default:
+    case 2:
       for (int k = 0; k < 6; ++k)
         six += number(record, k) + (k < 4 ? ", " : k == 4 ? " e " : "");
       return six + ", numero Jolly " + number(record, kJollyIndex) + ", numero Superstar " +
              number(record, kSuperIndex) + ".\n";
+    case 3:
+      for (int k = 0; k < 6; ++k)
+        six += number(record, k) + ", ";
+      return six + number(record, kJollyIndex) + " (Jolly), " + number(record, kSuperIndex) +
+             " (Superstar).\n";
+    default:
+      for (int k = 0; k < 6; ++k)
+        six += number(record, k) + (k < 5 ? " – " : "");
+      return six + ". Superstar: " + number(record, kSuperIndex) + ". Jolly: " +
+             number(record, kJollyIndex) + ".\n";
   }
 }
 
@@ -213,11 +232,20 @@ Label label_of(Game game, int shape, const DrawDate& date, int concorso) {
       return {"Ecco i numeri di " + weekday(date) + " " + std::to_string(date.day) + " " +
                   kMonths[date.month - 1] + ":",
               true};
+    case 8:
+      return {"Estrazioni " + name + " " + day + ": tutti i numeri vincenti"};
+    case 9:
+      return {capitals(name) + " - Estrazione di " + capitals(weekday(date).substr(0, 1)) +
+              weekday(date).substr(1) + " " + display_date(date) + " ore 20:00"};
+    case 10:
+      // Counted from the page's own day, the day after the draw.
+      return {"Pubblicato il " + display_date(date_of_day(day_number(date) + 1)) +
+              " alle 08:15\n\nI numeri estratti ieri sera:"};
     default:
       return {};
   }
 }
-constexpr int kLabelShapes = 9;  // the last one is no label at all
+constexpr int kLabelShapes = 12;  // the last one is no label at all
 
 // A sentence that names another date, and where it goes.
 enum class Place { kTop, kBetween, kSameLine, kBelow };
@@ -288,8 +316,8 @@ ComposedPage compose(std::mt19937& random) {
   const int shape = static_cast<int>(random() % kLabelShapes);
   const Label label = label_of(page.game, shape, date, concorso);
   const std::string numbers = page.game == Game::kLotto
-                                  ? lotto_numbers(archive.records[i], random() % 5)
-                                  : super_numbers(archive.records[i], random() % 3);
+                                  ? lotto_numbers(archive.records[i], random() % 6)
+                                  : super_numbers(archive.records[i], random() % 5);
 
   std::string top;
   std::string between;
