@@ -30,9 +30,10 @@ namespace {
 
 constexpr const char* kHelp =
     R"(Uso: trevanto-cli [--folder CARTELLA] update
-       trevanto-cli [--folder CARTELLA] lotto [--yes] [--date GG/MM/AAAA] [--replace] [FILE|-]
-       trevanto-cli [--folder CARTELLA] superenalotto [--yes] [--date GG/MM/AAAA] [--replace]
+       trevanto-cli [--folder CARTELLA] lotto [--yes] [--date GG/MM/AAAA] [--replace]
                     [FILE|-]
+       trevanto-cli [--folder CARTELLA] superenalotto [--yes] [--date GG/MM/AAAA]
+                    [--replace] [FILE|-]
        trevanto-cli [--folder CARTELLA] delays
        trevanto-cli [--folder CARTELLA] history [--replace] FILE
        trevanto-cli [--folder CARTELLA] download [--url INDIRIZZO] [--replace]
@@ -59,23 +60,30 @@ Comandi:
               lo stesso per le estrazioni del SuperEnalotto.
               Il testo è letto come UTF-8. Alla fine il riepilogo conta le
               estrazioni analizzate, inserite e già presenti.
-              La data di un'estrazione si prende solo dal titolo o dalla frase
-              che ne introduce i numeri. Solo un testo nella forma consueta che
-              dà con sicurezza la data di ogni estrazione viene inserito subito;
-              le altre estrazioni (anche quelle della lettura tollerante delle
-              pagine di risultati più comuni) vengono mostrate con il motivo
-              del dubbio e inserite solo con --yes (con --date per l'estrazione
-              senza una data sicura). Numeri già in archivio con un'altra data
-              contano come già presenti; tabelle di ritardatari o previsioni non
-              sono estrazioni.
+              Un'estrazione viene inserita subito solo quando un'etichetta ne
+              dice la data e il calendario è d'accordo: le parole che ne
+              presentano i numeri (la riga subito sopra, o la frase prima dei
+              due punti) sono tutte da titolo di risultati ("Estrazione del
+              Lotto di martedì 5 marzo 2019", "I numeri estratti ieri sera:"
+              sotto la data della pagina) e nominano una sola data; quel giorno
+              c'è estrazione e l'archivio (o il testo) ha l'estrazione
+              precedente. Le date scritte altrove non contano. Le altre
+              estrazioni vengono mostrate con il giorno e le parole da cui viene
+              la data, e inserite solo con --yes (con --date per quella senza
+              una data sicura). Numeri già in archivio con un'altra data
+              contano come già presenti; numeri di statistiche o previsioni
+              vengono lasciati fuori. Una data già in archivio con numeri
+              diversi si cambia solo con --replace.
   delays      ricostruisce i file dei ritardi ("0"..."9", e "10" per la ruota
               NAZIONALE) dall'archivio del Lotto. update e lotto li
               ricostruiscono da sé quando inseriscono estrazioni del Lotto.
   history FILE
               completa l'archivio del Lotto con lo storico ufficiale delle
               estrazioni, com'è pubblicato (testo o zip): ogni data mancante
-              viene inserita; una data presente con numeri diversi non viene
-              mai sovrascritta ma elencata (stato di uscita 1).
+              viene inserita. Un'estrazione inserita da un testo copiato che lo
+              storico contraddice viene corretta, e detto; ogni altra data
+              presente con numeri diversi viene elencata (stato di uscita 1) e
+              sostituita solo con --replace.
   download    scarica lo storico ufficiale del Lotto dal sito del gestore e
               completa l'archivio come history. La copia scaricata resta nella
               cartella della cache ("~/.cache/trevanto", su Windows
@@ -108,10 +116,15 @@ Comandi:
 
 Opzioni:
   --yes              (lotto, superenalotto) inserisce le estrazioni da
-                     confermare: quelle con una data sicura così come sono.
+                     confermare che hanno una data sicura; mai un'ipotesi.
   --date GG/MM/AAAA  (lotto, superenalotto) la data dell'unica estrazione il cui
                      testo non ne dà una sicura; rifiutata se non corrisponde
                      alla data che il testo sembra dare.
+  --replace          (lotto, superenalotto) mette i numeri del testo al posto
+                     di quelli di una data già in archivio con numeri diversi,
+                     mostrando gli uni e gli altri; (history, download) i
+                     numeri dello storico per le date che elenca. Il contatore
+                     "14" non cambia.
   --repair           (check) ripara quanto si può senza tirare a indovinare:
                      taglia un record troncato, rimette i record in ordine di
                      data, toglie i record ripetuti byte per byte, ricostruisce
