@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "import/draw_confirmation.h"
-#include "import/rome_time.h"
+#include "unattended/rome_time.h"
 #include "platform/clipboard.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"

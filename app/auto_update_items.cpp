@@ -1,8 +1,8 @@
 #include "app/auto_update_items.h"
 
 #include "archive/archive_error.h"
-#include "import/auto_schedule.h"
-#include "import/auto_state.h"
+#include "unattended/auto_schedule.h"
+#include "unattended/auto_state.h"
 #include "import/import_host.h"
 #include "platform/user_folders.h"
 

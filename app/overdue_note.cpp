@@ -3,8 +3,8 @@
 #include <QEvent>
 
 #include "app/app_font.h"
-#include "import/auto_decision.h"
-#include "import/auto_run.h"
+#include "unattended/auto_decision.h"
+#include "unattended/auto_run.h"
 #include "import/import_host.h"
 
 namespace trevanto {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "import/rome_time.h"
+#include "unattended/rome_time.h"
 #include "platform/message_boxes.h"
 
 namespace trevanto {

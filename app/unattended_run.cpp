@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "archive/archive_error.h"
-#include "import/auto_run.h"
-#include "import/auto_schedule.h"
+#include "unattended/auto_run.h"
+#include "unattended/auto_schedule.h"
 #include "platform/user_folders.h"
 
 #ifdef _WIN32

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "archive/archive_error.h"
-#include "import/auto_run.h"
-#include "import/auto_schedule.h"
+#include "unattended/auto_run.h"
+#include "unattended/auto_schedule.h"
 #include "import/history_download.h"
 #include "import/import_host.h"
 #include "platform/desktop_notices.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/terminal_host.h"
-#include "import/rome_time.h"
+#include "unattended/rome_time.h"
 
 namespace trevanto {
 

@@ -14,7 +14,7 @@
 #include "cli/auto_commands.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
-#include "import/auto_run.h"
+#include "unattended/auto_run.h"
 #include "import/clipboard_import.h"
 #include "import/closing_message.h"
 #include "import/delay_rebuild.h"

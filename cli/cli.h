@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import/rome_time.h"
+#include "unattended/rome_time.h"
 
 namespace trevanto {
 

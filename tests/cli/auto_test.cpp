@@ -10,8 +10,8 @@
 
 #include "archive/folder_lock.h"
 #include "archive/record_format.h"
-#include "import/auto_state.h"
-#include "import/rome_time.h"
+#include "unattended/auto_state.h"
+#include "unattended/rome_time.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "import/rome_time.h"
+#include "unattended/rome_time.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "import/auto_state.h"
+#include "unattended/auto_state.h"
 
 #include <charconv>
 #include <deque>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "import/auto_decision.h"
+#include "unattended/auto_decision.h"
 #include "import/history_download.h"
 #include "platform/desktop_notices.h"
 

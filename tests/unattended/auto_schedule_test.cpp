@@ -1,7 +1,7 @@
 // What the program keeps of the schedule it switched on, and how it puts it right: a
 // program moved elsewhere registers it again for itself, for the same folder; another
 // history address is registered; nothing is registered while the schedule is off.
-#include "import/auto_schedule.h"
+#include "unattended/auto_schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "import/auto_run.h"
+#include "unattended/auto_run.h"
 
 #include <algorithm>
 #include <cstdio>

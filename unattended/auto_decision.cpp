@@ -1,4 +1,4 @@
-#include "import/auto_decision.h"
+#include "unattended/auto_decision.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "acquire/draw_calendar.h"
-#include "import/auto_state.h"
-#include "import/rome_time.h"
+#include "unattended/auto_state.h"
+#include "unattended/rome_time.h"
 
 namespace trevanto {
 

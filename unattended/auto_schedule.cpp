@@ -1,10 +1,10 @@
-#include "import/auto_schedule.h"
+#include "unattended/auto_schedule.h"
 
 #include <sstream>
 
 #include "archive/archive_error.h"
 #include "archive/durable_file.h"
-#include "import/auto_state.h"
+#include "unattended/auto_state.h"
 #include "import/history_download.h"
 #include "platform/settings_files.h"
 #include "platform/this_program.h"

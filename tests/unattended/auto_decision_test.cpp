@@ -1,12 +1,12 @@
 // The decision of an unattended run, a pure function of the clock, the archives' draws,
 // the server's answer and the state: a table of the moments and answers that matter,
 // on the real draws of 2026, then the same runs repeated, which must say nothing twice.
-#include "import/auto_decision.h"
+#include "unattended/auto_decision.h"
 
 #include <gtest/gtest.h>
 
 #include "archive/record_format.h"
-#include "import/auto_run.h"
+#include "unattended/auto_run.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_folder.h"
 
