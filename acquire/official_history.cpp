@@ -5,17 +5,15 @@
 
 #include "acquire/zip_text.h"
 #include "archive/archive_error.h"
+#include "archive/utf8_text.h"
 
 namespace trevanto {
 namespace {
 
 [[noreturn]] void bad_line(const std::filesystem::path& file, std::size_t number,
                            std::string_view line, const std::string& why) {
-  std::string shown(line.substr(0, 80));
-  for (char& c : shown) {
-    if (c == '\t')
-      c = ' ';
-  }
+  // The server's bytes, whatever they are, as a line that can be shown.
+  const std::string shown = foreign_text(line, 80);
   throw ArchiveError("Riga " + std::to_string(number) + " del file \"" + path_text(file) +
                          "\" non valida (" + why + "): \"" + shown + "\"",
                      file);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "archive/utf8_text.h"
 #include "import/import_host.h"
 
 namespace trevanto {
@@ -19,12 +20,14 @@ void TerminalHost::show_message(const std::string& text, const std::string& titl
   clear_progress();
   if (title == kArchiveTroubleTitle)
     return;
+  // A folder's name or a server's words may hold bytes that are no UTF-8.
+  const std::string valid = valid_utf8(text);
   std::string lines;
-  lines.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+  lines.reserve(valid.size());
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    if (valid[i] == '\r' && i + 1 < valid.size() && valid[i + 1] == '\n')
       continue;
-    lines += text[i];
+    lines += valid[i];
   }
   if (icon == MessageIcon::kInformation)
     out_ << lines << '\n' << std::flush;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "archive/utf8_text.h"
 #include "platform/desktop_notices.h"
 #include "platform/library_symbol.h"
 
@@ -72,8 +73,12 @@ class DbusNotices : public DesktopNotices {
   }
 
  private:
-  static bool notify(const DbusLibrary& dbus, DBusConnection* bus, const std::string& title,
-                     const std::string& text) {
+  static bool notify(const DbusLibrary& dbus, DBusConnection* bus, const std::string& title_given,
+                     const std::string& text_given) {
+    // libdbus ends the program on a string that is no UTF-8: a server's or a folder's
+    // bytes never reach it as they are.
+    const std::string title = valid_utf8(title_given);
+    const std::string text = valid_utf8(text_given);
     DBusMessage* call =
         dbus.new_method_call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                              "org.freedesktop.Notifications", "Notify");

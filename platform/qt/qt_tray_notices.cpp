@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "archive/utf8_text.h"
+
 namespace trevanto {
 
 QtTrayNotices::QtTrayNotices(const QIcon& icon) : icon_(icon) {}
@@ -14,10 +16,10 @@ QtTrayNotices::~QtTrayNotices() {
 bool QtTrayNotices::show(const std::string& title, const std::string& text) {
   if (!QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
     return false;
-  icon_.setToolTip(QString::fromStdString(title));
+  icon_.setToolTip(QString::fromStdString(valid_utf8(title)));
   icon_.show();
-  icon_.showMessage(QString::fromStdString(title), QString::fromStdString(text),
-                    QSystemTrayIcon::Information);
+  icon_.showMessage(QString::fromStdString(valid_utf8(title)),
+                    QString::fromStdString(valid_utf8(text)), QSystemTrayIcon::Information);
   shown_ = true;
   return true;
 }

@@ -40,10 +40,14 @@ TEST(DesktopNotices, ReachTheNotificationService) {
   ASSERT_TRUE(folder.exists("avvisi.ready"));
   EXPECT_TRUE(session_notices()->show("TREVANTO ESTRAZIONI 32",
                                       "Lotto: aggiunte l'estrazione di martedì 18/08"));
+  // A server's Latin-1 letter and a character cut short: libdbus would end the program
+  // on them; they reach the service as question marks.
+  EXPECT_TRUE(session_notices()->show("TREVANTO ESTRAZIONI 32", "Riga \"Caff\xE9\" \xC3"));
   kill(service, SIGTERM);
   waitpid(service, nullptr, 0);
   EXPECT_EQ(folder.read("avvisi"),
-            "TREVANTO ESTRAZIONI 32|Lotto: aggiunte l'estrazione di martedì 18/08\n");
+            "TREVANTO ESTRAZIONI 32|Lotto: aggiunte l'estrazione di martedì 18/08\n"
+            "TREVANTO ESTRAZIONI 32|Riga \"Caff?\" ?\n");
 }
 
 }  // namespace

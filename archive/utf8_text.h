@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace trevanto {
+
+// Text from outside (a server's answer, an address typed or kept, a folder's name, a
+// line of a file) as it may enter a message, a log line, a desktop notice or the
+// terminal: valid UTF-8, each byte that is not part of a valid character shown as "?".
+// The desktop's message bus refuses anything else, and a log must stay readable.
+
+// Valid UTF-8; line breaks and tabs kept, other control characters shown as "?".
+std::string valid_utf8(std::string_view text);
+
+// One line of foreign text: valid UTF-8, line breaks and tabs as blanks, cut at a
+// character's boundary to at most `limit` bytes ("…" marks a cut and counts in them).
+std::string foreign_text(std::string_view text, std::size_t limit = std::string_view::npos);
+
+// Cuts valid UTF-8 text to at most `limit` bytes at a character's boundary; "…" marks
+// the cut and counts in the limit.
+std::string cut_utf8(std::string_view text, std::size_t limit);
+
+}  // namespace trevanto
