@@ -7,6 +7,8 @@
 #include "import/closing_message.h"
 #include "import/folder_check.h"
 #include "import/history_import.h"
+#include "platform/user_folders.h"
+#include "unattended/auto_run.h"
 
 namespace trevanto {
 namespace {
@@ -110,6 +112,8 @@ void ArchiveTools::import_downloaded_history(ImportHost& host, FetchedHistory fe
     return;
   }
   const bool unchanged = fetched.outcome == Outcome::kUnchanged;
+  // The server answered the user: the unattended runs need wait no longer.
+  download_answered(user_state_folder(), state_.archive_folder);
   // Kept for a second pass, should the user have dates replaced.
   std::vector<HistoryDraw> draws = fetched.draws;
   const HistoryReport report = import_history_draws(state_, host, std::move(fetched.draws));

@@ -1,15 +1,27 @@
 #include "app/auto_update_items.h"
 
 #include "archive/archive_error.h"
-#include "unattended/auto_schedule.h"
-#include "unattended/auto_state.h"
+#include "archive/utf8_text.h"
 #include "import/import_host.h"
 #include "platform/user_folders.h"
+#include "unattended/auto_schedule.h"
+#include "unattended/auto_state.h"
 
 namespace trevanto {
 namespace {
 
 constexpr const char* kItemCaption = "Aggiorna da solo dopo ogni estrazione";
+constexpr const char* kRemindCaption = "Ricorda le estrazioni del SuperEnalotto che mancano";
+
+#ifdef _WIN32
+constexpr const char* kWhereNotices = "un avviso nell'area di notifica";
+#else
+constexpr const char* kWhereNotices = "un avviso sul desktop";
+#endif
+
+std::string folder_text(const std::filesystem::path& folder) {
+  return "\"" + foreign_text(path_text(folder)) + "\"";
+}
 
 }  // namespace
 
@@ -27,9 +39,11 @@ void AutoUpdateItems::add_to(QMenu& menu) {
     return;
   ScheduleStatus status;
   std::vector<std::string> lines;
+  std::optional<KeptSchedule> kept;
   try {
-    status = schedule_->status();
-    lines = schedule_status_lines(status, user_state_folder(), state_.archive_folder);
+    status = schedule_->status(schedule_id(state_.archive_folder));
+    kept = kept_schedule(user_state_folder(), state_.archive_folder);
+    lines = schedule_status_lines(*schedule_, user_state_folder(), state_.archive_folder, now_());
   } catch (const std::exception& failure) {
     lines = {describe_failure(failure)};
   }
@@ -39,10 +53,17 @@ void AutoUpdateItems::add_to(QMenu& menu) {
   item->setCheckable(true);
   item->setChecked(status.on);
   connect(item, &QAction::toggled, this, &AutoUpdateItems::switch_on_or_off);
-  // What it is doing, under the item, where it is read without a click: the first
-  // line repeats the item and the log's path is for the guide.
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    QAction* line = menu.addAction(QStringLiteral("    ") + QString::fromStdString(lines[i]));
+  QAction* remind = menu.addAction(QString::fromUtf8(kRemindCaption));
+  remind->setObjectName(QStringLiteral("ricorda_superenalotto"));
+  remind->setCheckable(true);
+  remind->setChecked(!kept || kept->super_enalotto);
+  remind->setEnabled(status.on);
+  connect(remind, &QAction::toggled, this, &AutoUpdateItems::remind_super_enalotto);
+  // What the folder's schedule is doing, under the items, where it is read without a
+  // click: the first line repeats the item, the last (the log's path) is for the guide;
+  // other folders' schedules are for "schedule status".
+  for (std::size_t i = 1; i + 1 < lines.size() && lines[i].starts_with("  "); ++i) {
+    QAction* line = menu.addAction(QStringLiteral("  ") + QString::fromStdString(lines[i]));
     line->setEnabled(false);
   }
 }
@@ -50,7 +71,7 @@ void AutoUpdateItems::add_to(QMenu& menu) {
 void AutoUpdateItems::switch_on_or_off(bool on) {
   try {
     if (!on) {
-      switch_schedule_off(*schedule_, user_state_folder());
+      switch_schedule_off(*schedule_, user_state_folder(), state_.archive_folder);
       return;
     }
     if (state_.archive_folder.empty()) {
@@ -58,43 +79,76 @@ void AutoUpdateItems::switch_on_or_off(bool on) {
                              kTitle, MessageIcon::kExclamation);
       return;
     }
-    switch_schedule_on(*schedule_, user_state_folder(), state_.archive_folder, address_());
+    const KeptSchedule wanted{state_.archive_folder, address_(), {}, true};
+    const SwitchedOn switched = switch_schedule_on(*schedule_, user_state_folder(), wanted);
     messages_.show_message(
-        "Aggiornamento automatico attivo: " + std::string(kScheduleText) +
-            ", anche a finestra chiusa, per la cartella \"" + path_text(state_.archive_folder) +
-            "\".\r\n\r\nSi scarica lo storico ufficiale del Lotto solo quando è cambiato; un "
-            "avviso sul desktop dice le estrazioni aggiunte e quelle che mancano. Il registro "
-            "delle esecuzioni è in \"" +
-            path_text(user_state_folder() / kAutoLogName) +
+        "Aggiornamento automatico attivo per la cartella " + folder_text(state_.archive_folder) +
+            ": " + (switched.at_login ? std::string("a ogni accesso al computer") : kScheduleText) +
+            ", anche a finestra chiusa.\r\n\r\nSi scarica lo storico ufficiale del Lotto (" +
+            foreign_text(wanted.address) + ") solo quando è cambiato; " + kWhereNotices +
+            " dice le estrazioni aggiunte e quelle che mancano. Il registro delle esecuzioni è "
+            "in \"" +
+            foreign_text(path_text(user_state_folder() / kAutoLogName)) +
             "\".\r\n\r\nPer spegnerlo, togliere il segno a \"" + kItemCaption +
             "\" nel menu del tasto destro.",
         kTitle, MessageIcon::kInformation);
   } catch (const std::exception& failure) {
-    show_archive_failure(messages_, describe_failure(failure));
+    messages_.show_message(describe_failure(failure) + ".", kTitle, MessageIcon::kExclamation);
+  }
+}
+
+void AutoUpdateItems::remind_super_enalotto(bool remind) {
+  try {
+    auto kept = kept_schedule(user_state_folder(), state_.archive_folder);
+    if (!kept || kept->super_enalotto == remind)
+      return;
+    kept->super_enalotto = remind;
+    switch_schedule_on(*schedule_, user_state_folder(), *kept);
+  } catch (const std::exception& failure) {
+    messages_.show_message(describe_failure(failure) + ".", kTitle, MessageIcon::kExclamation);
   }
 }
 
 void AutoUpdateItems::renew_if_moved() {
   if (schedule_ == nullptr)
     return;
-  try {
-    if (renew_schedule_if_moved(*schedule_, user_state_folder())) {
-      append_auto_log(user_state_folder(), state_.archive_folder, now_(),
-                      {"il programma è stato spostato: pianificazione registrata di nuovo"});
-    }
-  } catch (const std::exception& failure) {
-    append_auto_log(user_state_folder(), state_.archive_folder, now_(),
-                    {"pianificazione non registrata di nuovo: " + describe_failure(failure)});
-  }
+  const std::vector<std::string> said = renew_schedules(*schedule_, user_state_folder());
+  if (!said.empty())
+    append_auto_log(user_state_folder(), state_.archive_folder, now_(), said);
 }
 
 void AutoUpdateItems::use_address(const std::string& address) {
   if (schedule_ == nullptr)
     return;
   try {
-    renew_schedule_address(*schedule_, user_state_folder(), address);
+    renew_schedule_address(*schedule_, user_state_folder(), state_.archive_folder, address);
   } catch (const std::exception& failure) {
     show_archive_failure(messages_, describe_failure(failure));
+  }
+}
+
+void AutoUpdateItems::folder_changed(const std::filesystem::path& before) {
+  if (schedule_ == nullptr || before.empty() ||
+      state_folder_key(before) == state_folder_key(state_.archive_folder))
+    return;
+  try {
+    auto kept = kept_schedule(user_state_folder(), before);
+    if (!kept || !schedule_->status(schedule_id(before)).on)
+      return;
+    if (!messages_.ask("La cartella " + folder_text(before) +
+                           " ha l'aggiornamento automatico. Spostarlo alla nuova cartella " +
+                           folder_text(state_.archive_folder) +
+                           "?\r\n\r\nCon No resta alla cartella di prima.",
+                       kTitle))
+      return;
+    kept->archive_folder = state_.archive_folder;
+    switch_schedule_on(*schedule_, user_state_folder(), *kept);
+    switch_schedule_off(*schedule_, user_state_folder(), before);
+  } catch (const std::exception& failure) {
+    messages_.show_message(describe_failure(failure) +
+                               ": l'aggiornamento automatico resta alla "
+                               "cartella di prima.",
+                           kTitle, MessageIcon::kExclamation);
   }
 }
 

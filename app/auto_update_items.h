@@ -11,10 +11,12 @@
 
 namespace trevanto {
 
-// The window's part in the unattended runs: the right-click check item "Aggiorna da
-// solo dopo ogni estrazione" with what the schedule is doing shown under it, and the
-// schedule put right at start when the program has moved and when another history
-// address is chosen. `address` gives the history's address the window would use.
+// The window's part in the unattended runs of its archive folder: the right-click check
+// item "Aggiorna da solo dopo ogni estrazione" with what the schedule is doing shown
+// under it, and "Ricorda le estrazioni del SuperEnalotto che mancano"; the schedules
+// put right at start when the program has moved, when another history address is
+// chosen, and the folder's schedule moved along when the folder changes. `address`
+// gives the history's address the window would use.
 class AutoUpdateItems : public QObject {
   Q_OBJECT
 
@@ -22,16 +24,20 @@ class AutoUpdateItems : public QObject {
   AutoUpdateItems(const AppServices& services, WindowState& state,
                   std::function<std::string()> address, QObject* parent = nullptr);
 
-  // Adds the check item and the status lines; nothing when there is no schedule.
+  // Adds the check items and the status lines; nothing when there is no schedule.
   void add_to(QMenu& menu);
-  // At start: registers the schedule again when the program it starts has moved. Says
-  // nothing: a failure is only logged, and the next start tries again.
+  // At start: registers the schedules again whose program has moved. Says nothing: a
+  // failure is only logged, and the next start tries again.
   void renew_if_moved();
   // After "Indirizzo dello storico…": the schedule's runs use the new address too.
   void use_address(const std::string& address);
+  // The archive folder changed from `before`: its schedule, if it had one, moves to the
+  // new folder when the user agrees.
+  void folder_changed(const std::filesystem::path& before);
 
  private:
   void switch_on_or_off(bool on);
+  void remind_super_enalotto(bool remind);
 
   Schedule* schedule_;
   MessageBoxes& messages_;

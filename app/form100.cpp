@@ -26,8 +26,6 @@
 #include "archive/delay_files.h"
 #include "archive/durable_file.h"
 #include "archive/folder_session.h"
-#include "unattended/auto_run.h"
-#include "unattended/auto_schedule.h"
 #include "import/clipboard_import.h"
 #include "import/delay_rebuild.h"
 #include "import/dropped_file.h"
@@ -36,6 +34,8 @@
 #include "import/update_import.h"
 #include "platform/settings_files.h"
 #include "platform/user_folders.h"
+#include "unattended/auto_run.h"
+#include "unattended/auto_schedule.h"
 
 namespace trevanto {
 namespace {
@@ -259,6 +259,7 @@ void FORM100::CMD_DIRELAB_Click() {
   // Cancelling the browser keeps the folder, its lists and the buttons as they were.
   if (chosen.empty())
     return;
+  const std::filesystem::path before = state_.archive_folder;
   if (!show_archive_folder(path_from_text(chosen))) {
     services_.messages.show_message("Impossibile leggere la cartella \"" + chosen +
                                         "\": la cartella degli archivi resta quella di prima.",
@@ -267,6 +268,7 @@ void FORM100::CMD_DIRELAB_Click() {
   }
   state_.folder_setting = chosen;
   enable_acquisition_buttons();
+  auto_update_->folder_changed(before);
   show_overdue_draws();
 }
 

@@ -1,28 +1,46 @@
 #include "app/overdue_note.h"
 
 #include <QEvent>
+#include <optional>
 
 #include "app/app_font.h"
+#include "import/import_host.h"
 #include "unattended/auto_decision.h"
 #include "unattended/auto_run.h"
-#include "import/import_host.h"
 
 namespace trevanto {
 namespace {
 
-// One game's line on the panel: "Lotto: manca martedì 18/08 – scaricare lo storico
-// (tasto destro) o premere LOTTO". The panel holds two short lines, so several dates
-// are counted rather than named.
-QString panel_line(const char* game, const std::vector<DrawDate>& days, const char* what_to_do) {
+// One game's line on the panel: "Lotto: manca martedì 18/08". Every missing draw
+// counts; past two they are counted rather than named.
+std::string panel_line(const char* game, const std::vector<DrawDate>& days, Moment now) {
   std::string text = std::string(game) + ": ";
   if (days.size() == 1)
-    text += "manca " + draw_day_text(days.front());
+    text += "manca " + draw_day_text(days.front(), now);
   else if (days.size() == 2)
-    text += "mancano " + draw_day_text(days.front()) + " e " + draw_day_text(days.back());
+    text += "mancano " + draw_day_text(days.front(), now) + " e " + draw_day_text(days.back(), now);
   else
     text += "mancano " + std::to_string(days.size()) + " estrazioni, fino a " +
-            draw_day_text(days.back());
-  return QString::fromStdString(text + " – " + what_to_do);
+            draw_day_text(days.back(), now);
+  return text;
+}
+
+// The largest size of the window's font, from `largest` down to `smallest`, at which
+// the lines fit the panel, across and down; nothing when none does.
+std::optional<QFont> fitting_font(const QLabel& panel, const QStringList& lines, int largest,
+                                  int smallest) {
+  const int width = panel.contentsRect().width() - 2 * panel.margin() - 4;
+  const int height = panel.contentsRect().height() - 2 * panel.margin();
+  for (int size = largest; size >= smallest; --size) {
+    const QFont font = window_font(size);
+    const QFontMetrics metrics(font);
+    bool fits = metrics.lineSpacing() * static_cast<int>(lines.size()) <= height;
+    for (const QString& line : lines)
+      fits = fits && metrics.horizontalAdvance(line) <= width;
+    if (fits)
+      return font;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -50,15 +68,26 @@ void OverdueNote::show_for(const std::filesystem::path& archive_folder, Moment n
     return;
   }
   QStringList lines;
-  if (const auto days = overdue_draws(lotto, now); !days.empty())
-    lines << panel_line("Lotto", days, "scaricare lo storico (tasto destro) o premere LOTTO");
-  if (const auto days = overdue_draws(super_enalotto, now); !days.empty())
-    lines << panel_line("SuperEnalotto", days, "copiare i risultati e premere SUPER ENALOTTO");
-  panel_->setText(lines.join('\n'));
-  // Two lines fit the panel at the window's own size; the text is never cut, only
-  // made a little smaller when it must.
-  QFont font = window_font(lines.size() > 1 ? 10 : 11);
-  panel_->setFont(font);
+  QStringList with_hints;
+  if (const auto days = missing_draws(lotto, now); !days.empty()) {
+    lines << QString::fromStdString(panel_line("Lotto", days, now));
+    with_hints << lines.back() + " – scaricare lo storico (tasto destro) o premere LOTTO";
+  }
+  if (const auto days = missing_draws(super_enalotto, now); !days.empty()) {
+    lines << QString::fromStdString(panel_line("SuperEnalotto", days, now));
+    with_hints << lines.back() + " – copiare i risultati e premere SUPER ENALOTTO";
+  }
+  // The text is never cut: what to do is said when it fits at a readable size, else
+  // only what is missing (the click and the tooltip give the rest), the font shrinking
+  // until every line fits the panel.
+  const int largest = lines.size() > 1 ? 10 : 11;
+  if (const auto font = fitting_font(*panel_, with_hints, largest, 9)) {
+    panel_->setText(with_hints.join('\n'));
+    panel_->setFont(*font);
+  } else {
+    panel_->setText(lines.join('\n'));
+    panel_->setFont(fitting_font(*panel_, lines, largest, 6).value_or(window_font(6)));
+  }
   QPalette red = caption_palette_;
   red.setColor(QPalette::WindowText, QColor(200, 0, 0));
   panel_->setPalette(red);
@@ -73,7 +102,7 @@ bool OverdueNote::eventFilter(QObject* watched, QEvent* event) {
   if (watched == panel_ && event->type() == QEvent::MouseButtonRelease && !reminders_.empty()) {
     std::string whole;
     for (const std::string& reminder : reminders_)
-      whole += (whole.empty() ? "" : "\r\n\r\n") + reminder + ".";
+      whole += (whole.empty() ? "" : "\r\n\r\n") + reminder;
     messages_.show_message(whole, kTitle, MessageIcon::kInformation);
     return true;
   }

@@ -8,6 +8,7 @@
 #include "import/history_download.h"
 #include "import/history_import.h"
 #include "platform/user_folders.h"
+#include "unattended/auto_run.h"
 
 namespace trevanto {
 
@@ -74,6 +75,9 @@ int run_download(WindowState& state, ImportHost& host, TerminalHost& terminal,
   };
   FetchedHistory fetched = fetch_official_history(download);
   terminal.clear_progress();
+  if (fetched.outcome == FetchedHistory::Outcome::kFetched ||
+      fetched.outcome == FetchedHistory::Outcome::kUnchanged)
+    download_answered(user_state_folder(), state.archive_folder);
   if (fetched.outcome == FetchedHistory::Outcome::kFailed) {
     terminal.show_message(
         download_failure_text(fetched, !address, "indicarne un altro con --url INDIRIZZO", "\n"),

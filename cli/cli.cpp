@@ -14,7 +14,6 @@
 #include "cli/auto_commands.h"
 #include "cli/cli_confirmation.h"
 #include "cli/terminal_host.h"
-#include "unattended/auto_run.h"
 #include "import/clipboard_import.h"
 #include "import/closing_message.h"
 #include "import/delay_rebuild.h"
@@ -24,6 +23,7 @@
 #include "import/update_import.h"
 #include "platform/settings_files.h"
 #include "platform/user_folders.h"
+#include "unattended/auto_run.h"
 
 namespace trevanto {
 namespace {
@@ -37,8 +37,9 @@ constexpr const char* kHelp =
        trevanto-cli [--folder CARTELLA] delays
        trevanto-cli [--folder CARTELLA] history [--replace] FILE
        trevanto-cli [--folder CARTELLA] download [--url INDIRIZZO] [--replace]
-       trevanto-cli [--folder CARTELLA] auto [--url INDIRIZZO]
-       trevanto-cli [--folder CARTELLA] schedule on [--url INDIRIZZO] | off | status
+       trevanto-cli [--folder CARTELLA] auto [--url INDIRIZZO] [--senza-superenalotto]
+       trevanto-cli [--folder CARTELLA] schedule on [--url INDIRIZZO] [--senza-superenalotto]
+       trevanto-cli [--folder CARTELLA] schedule off [--all] | status
        trevanto-cli [--folder CARTELLA] check [--repair] [--storico FILE]
        trevanto-cli --help | --version
 
@@ -169,6 +170,9 @@ struct Options {
   std::optional<std::string> storico;    // check: the official history to compare with
   std::optional<std::string> url;        // download, auto: another address for the history
   std::string schedule_action;           // schedule: on, off or status
+  bool no_super_enalotto = false;        // auto, schedule on: no SuperEnalotto reminders
+  std::optional<std::string> schedule;   // auto --pianificazione: a schedule's id
+  bool all = false;                      // schedule off --all
 };
 
 // A results text read from a file or standard input, handed over as the clipboard.
@@ -199,9 +203,15 @@ std::optional<std::string> check_combination(const Options& options) {
     return "history vuole il file dello storico ufficiale (testo o zip)";
   if (options.date && options.command == "lotto" && date_key(*options.date) < kEarliestDateKey)
     return "--date: il Lotto ha estrazioni solo dal 07/01/1939";
-  if (options.url && options.command != "download" && options.command != "auto" &&
-      !(options.command == "schedule" && options.schedule_action == "on"))
+  const bool schedule_on = options.command == "schedule" && options.schedule_action == "on";
+  if (options.url && options.command != "download" && options.command != "auto" && !schedule_on)
     return "--url vale solo per download, auto e schedule on";
+  if (options.no_super_enalotto && options.command != "auto" && !schedule_on)
+    return "--senza-superenalotto vale solo per auto e schedule on";
+  if (options.schedule && options.command != "auto")
+    return "--pianificazione vale solo per auto";
+  if (options.all && !(options.command == "schedule" && options.schedule_action == "off"))
+    return "--all vale solo per schedule off";
   if ((options.repair || options.storico) && options.command != "check")
     return "--repair e --storico valgono solo per check";
   if ((options.yes || options.date) && !takes_text(options.command)) {
@@ -229,6 +239,14 @@ std::optional<std::string> parse_option(const std::vector<std::string>& args, st
     options.yes = true;
   } else if (arg == "--replace") {
     options.replace = true;
+  } else if (arg == "--senza-superenalotto") {
+    options.no_super_enalotto = true;
+  } else if (arg == "--all") {
+    options.all = true;
+  } else if (arg == "--pianificazione") {
+    if (!take_value(args, i, value))
+      return "--pianificazione vuole il numero della pianificazione";
+    options.schedule = value;
   } else if (arg == "--repair") {
     options.repair = true;
   } else if (arg == "--date" || arg.starts_with("--date=")) {
@@ -418,6 +436,21 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
   WindowState state;
   state.archive_folder = options.folder ? working_folder / path_from_text(*options.folder)
                                         : default_archive_folder(working_folder);
+  const AutoCommand automatic{
+      state.archive_folder,
+      working_folder,
+      options.url,
+      now.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())),
+      !options.no_super_enalotto,
+      options.schedule,
+      options.all};
+  // An unattended run and the schedule look at the folder themselves: a folder gone is
+  // what they must say in their own way (the log, a notice, the status), and a schedule
+  // of a folder gone can still be switched off.
+  if (options.command == "auto")
+    return run_auto_command(automatic, terminal, out);
+  if (options.command == "schedule")
+    return run_schedule_command(options.schedule_action, automatic, terminal, out);
   try {
     state.lists.point_at(state.archive_folder);
   } catch (const std::exception& failure) {
@@ -435,9 +468,6 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
     return run_history(state, host, terminal, working_folder / path_from_text(*options.text_file),
                        options.replace, out);
   }
-  const AutoCommand automatic{
-      state.archive_folder, working_folder, options.url,
-      now.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))};
   if (options.command == "download") {
     if (const std::string wait =
             wait_asked_text(user_state_folder(), state.archive_folder, automatic.now);
@@ -445,10 +475,6 @@ int run_cli(const std::vector<std::string>& args, const std::filesystem::path& w
       terminal.show_message(wait, kTitle, MessageIcon::kExclamation);
     return run_download(state, host, terminal, options.url, options.replace, out);
   }
-  if (options.command == "auto")
-    return run_auto_command(automatic, out);
-  if (options.command == "schedule")
-    return run_schedule_command(options.schedule_action, automatic, terminal, out);
   if (options.command == "check") {
     std::optional<std::filesystem::path> storico;
     if (options.storico)

@@ -20,10 +20,12 @@ struct SavedInfo {
   std::string checksum;  // of the copy it goes with
 };
 
-// The saved copy, read and checked whole, and its validators.
+// The saved copy, read and checked whole (or known to read so), and its validators.
 struct SavedCopy {
   std::vector<HistoryDraw> draws;
   DownloadValidators validators;
+  std::string checksum;
+  bool unread = false;
 };
 
 std::string info_text(const std::string& address, const DownloadValidators& validators,
@@ -64,14 +66,18 @@ void drop_copy(const fs::path& cache) {
 }
 
 // The saved copy of `address`, when its info is its own and it reads whole as the
-// history: only then may its validators be sent.
-std::optional<SavedCopy> saved_copy(const fs::path& cache, const std::string& address) {
+// history (or is the copy `known` names, which did): only then may its validators be
+// sent.
+std::optional<SavedCopy> saved_copy(const fs::path& cache, const std::string& address,
+                                    const std::string& known = {}) {
   std::error_code error;
   if (cache.empty() || !fs::is_regular_file(cache / kSavedHistoryName, error))
     return std::nullopt;
   const std::optional<SavedInfo> info = read_info(cache);
   if (!info || info->address != address)
     return std::nullopt;  // the history of another address stays, unasked for
+  if (!known.empty() && known == info->checksum)
+    return SavedCopy{{}, info->validators, info->checksum, true};
   const fs::path file = cache / kSavedHistoryName;
   try {
     std::string bytes = read_small_file(file, kLargestHistoryFile);
@@ -80,7 +86,7 @@ std::optional<SavedCopy> saved_copy(const fs::path& cache, const std::string& ad
       return std::nullopt;
     }
     return SavedCopy{read_official_history(official_history_text(std::move(bytes), file), file),
-                     info->validators};
+                     info->validators, info->checksum, false};
   } catch (const ArchiveError&) {
     drop_copy(cache);
     return std::nullopt;
@@ -161,10 +167,20 @@ FetchedHistory received(const HistoryDownload& download, const DownloadResult& a
   } catch (const std::exception& failure) {
     return failed(describe_failure(failure), false);
   }
-  return ended(FetchedHistory::Outcome::kFetched, std::move(draws));
+  FetchedHistory fetched = ended(FetchedHistory::Outcome::kFetched, std::move(draws));
+  fetched.copy_checksum = std::to_string(checksum(answer.body));
+  return fetched;
 }
 
 }  // namespace
+
+std::optional<std::vector<HistoryDraw>> read_saved_history(const fs::path& cache,
+                                                           const std::string& address) {
+  std::optional<SavedCopy> saved = saved_copy(cache, address);
+  if (!saved)
+    return std::nullopt;
+  return std::move(saved->draws);
+}
 
 std::string download_failure_text(const FetchedHistory& fetched, bool default_address,
                                   const std::string& how_to_name_another,
@@ -178,7 +194,8 @@ std::string download_failure_text(const FetchedHistory& fetched, bool default_ad
 }
 
 FetchedHistory fetch_official_history(const HistoryDownload& download) {
-  std::optional<SavedCopy> saved = saved_copy(download.cache_folder, download.address);
+  std::optional<SavedCopy> saved =
+      saved_copy(download.cache_folder, download.address, download.known_copy);
   DownloadRequest request{download.address, {}, download.limits, {}};
   request.progress = [&download](std::uint64_t received, std::uint64_t total) {
     return !stop_asked(download) && (!download.progress || download.progress(received, total));
@@ -197,8 +214,12 @@ FetchedHistory fetch_official_history(const HistoryDownload& download) {
     }
     if (answer.outcome == DownloadResult::Outcome::kReceived)
       return received(download, answer);
-    if (saved)
-      return ended(FetchedHistory::Outcome::kUnchanged, std::move(saved->draws));
+    if (saved) {
+      FetchedHistory fetched = ended(FetchedHistory::Outcome::kUnchanged, std::move(saved->draws));
+      fetched.copy_checksum = saved->checksum;
+      fetched.copy_unread = saved->unread;
+      return fetched;
+    }
     drop_copy(download.cache_folder);
   }
   return failed("Il server di \"" + download.address +

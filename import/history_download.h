@@ -30,6 +30,10 @@ struct HistoryDownload {
   DownloadProgress progress;
   // Set from another thread to stop: until the copy is kept, nothing is then kept.
   const std::atomic<bool>* stop = nullptr;
+  // The checksum of a saved copy the caller already knows to read whole (the unattended
+  // runs keep it): that copy's validators are sent without reading it, and an answer
+  // "not changed" gives back no draws, only the copy's checksum.
+  std::string known_copy;
 };
 
 struct FetchedHistory {
@@ -43,6 +47,10 @@ struct FetchedHistory {
   long status = 0;          // kFailed: the server's answer, when it gave one (404, 503…)
   std::string retry_after;  // kFailed: its Retry-After header
   bool web_page = false;    // kFailed: a web page answered where the history should be
+  // kFetched, kUnchanged: the checksum of the saved copy, as its info file names it.
+  std::string copy_checksum;
+  // kUnchanged with a known copy: the draws were not read (read_saved_history() reads them).
+  bool copy_unread = false;
 };
 
 // Downloads the official history and checks it whole; the archive folder is never
@@ -56,6 +64,11 @@ struct FetchedHistory {
 // it) is kFailed with its message, and the saved copy stays as it was. Runs on any
 // thread.
 FetchedHistory fetch_official_history(const HistoryDownload& download);
+
+// The draws of the saved copy of `address`'s history, read and checked whole; nothing
+// when there is none, or it does not read (it is dropped then, with its validators).
+std::optional<std::vector<HistoryDraw>> read_saved_history(const std::filesystem::path& cache,
+                                                           const std::string& address);
 
 // What a failed download says: why, that nothing changed, and, when the operator's
 // address failed on the server's side, that it may have changed and how to name

@@ -87,8 +87,8 @@ std::string task_xml(const ScheduledRun& run) {
          "xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\n"
          "  <RegistrationInfo>\n"
          "    <Description>TREVANTO ESTRAZIONI 32: aggiorna gli archivi dopo ogni estrazione "
-         "(martedì, giovedì, venerdì e sabato alle 23:30, e ogni giorno alle 9:00)"
-         "</Description>\n"
+         "(martedì, giovedì, venerdì e sabato alle 23:30, e ogni giorno alle 9:00, ora del "
+         "computer)</Description>\n"
          "  </RegistrationInfo>\n"
          "  <Triggers>\n" +
          calendar_trigger("23:30:00",

@@ -7,6 +7,8 @@
 #include <oleauto.h>
 #include <taskschd.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "archive/archive_error.h"
@@ -74,6 +76,37 @@ class ComThread {
   HRESULT result_;
 };
 
+// A DATE of the computer's local time as seconds since 1970 (UTC).
+std::optional<std::int64_t> unix_time(DATE local) {
+  SYSTEMTIME here{};
+  SYSTEMTIME utc{};
+  FILETIME file{};
+  if (!VariantTimeToSystemTime(local, &here) ||
+      !TzSpecificLocalTimeToSystemTime(nullptr, &here, &utc) || !SystemTimeToFileTime(&utc, &file))
+    return std::nullopt;
+  const std::int64_t ticks =
+      (static_cast<std::int64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+  // FILETIME counts 100 ns from 1601.
+  return ticks / 10000000 - 11644473600LL;
+}
+
+// The prefix of every task of the program; the current user's name closes each name.
+constexpr const wchar_t* kTaskPrefix = L"TREVANTO ESTRAZIONI 32 - aggiornamento";
+
+std::wstring user_name() {
+  wchar_t user[256] = L"";
+  DWORD size = 256;
+  GetUserNameW(user, &size);
+  return user;
+}
+
+// The user's own task for a folder's id: each user of the machine has their own. The
+// first version had one per user, without an id.
+std::wstring task_name(const std::string& id) {
+  return std::wstring(kTaskPrefix) + (id.empty() ? L"" : L" " + wide_text(id)) + L" (" +
+         user_name() + L")";
+}
+
 class TaskSchedule : public Schedule {
  public:
   void turn_on(const ScheduledRun& run) override {
@@ -81,7 +114,7 @@ class TaskSchedule : public Schedule {
     Com<ITaskFolder> folder;
     root_folder(folder);
     Com<IRegisteredTask> task;
-    const Text name(task_name());
+    const Text name(task_name(run.id));
     const Text xml(wide_text(task_xml(run)));
     VARIANT none;
     VariantInit(&none);
@@ -92,53 +125,71 @@ class TaskSchedule : public Schedule {
       fail("impossibile registrare l'attività", result);
   }
 
-  void turn_off() override {
+  void turn_off(const std::string& id) override {
     ComThread com;
     Com<ITaskFolder> folder;
     root_folder(folder);
-    const Text name(task_name());
+    const Text name(task_name(id));
     const HRESULT result = folder->DeleteTask(name.get(), 0);
     if (FAILED(result) && result != HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
       fail("impossibile togliere l'attività", result);
   }
 
-  ScheduleStatus status() override {
+  ScheduleStatus status(const std::string& id) override {
     ComThread com;
     ScheduleStatus status;
     Com<ITaskFolder> folder;
     root_folder(folder);
     Com<IRegisteredTask> task;
-    const Text name(task_name());
+    const Text name(task_name(id));
     if (FAILED(folder->GetTask(name.get(), task.out())))
       return status;
     status.on = true;
     status.how =
-        "Utilità di pianificazione di Windows (attività \"" + utf8_text(task_name()) + "\")";
+        "Utilità di pianificazione di Windows (attività \"" + utf8_text(task_name(id)) + "\")";
     DATE next = 0;
-    SYSTEMTIME when{};
-    if (SUCCEEDED(task->get_NextRunTime(&next)) && next > 0 &&
-        VariantTimeToSystemTime(next, &when)) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%02u/%02u/%04u %02u:%02u", when.wDay, when.wMonth,
-                    when.wYear, when.wHour, when.wMinute);
-      status.next_run = text;
-    }
-    Text xml;
-    if (SUCCEEDED(task->get_Xml(xml.out())))
-      status.command = command_of_task_xml(
-          utf8_text(xml.get() ? std::wstring_view(xml.get()) : std::wstring_view()));
+    if (SUCCEEDED(task->get_NextRunTime(&next)) && next > 0)
+      status.next_run = unix_time(next);
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    if (SUCCEEDED(task->get_Enabled(&enabled)) && enabled == VARIANT_FALSE)
+      status.trouble = "l'attività è disattivata nell'Utilità di pianificazione";
     return status;
   }
 
- private:
-  // The user's own task: each user of the machine has one of their own.
-  static std::wstring task_name() {
-    wchar_t user[256] = L"";
-    DWORD size = 256;
-    GetUserNameW(user, &size);
-    return L"TREVANTO ESTRAZIONI 32 - aggiornamento (" + std::wstring(user) + L")";
+  std::vector<std::string> ids() override {
+    ComThread com;
+    Com<ITaskFolder> folder;
+    root_folder(folder);
+    Com<IRegisteredTaskCollection> tasks;
+    std::vector<std::string> found;
+    if (FAILED(folder->GetTasks(TASK_ENUM_HIDDEN, tasks.out())))
+      return found;
+    LONG count = 0;
+    tasks->get_Count(&count);
+    const std::wstring prefix = kTaskPrefix;
+    const std::wstring suffix = L" (" + user_name() + L")";
+    for (LONG i = 1; i <= count; ++i) {
+      VARIANT index;
+      VariantInit(&index);
+      index.vt = VT_I4;
+      index.lVal = i;
+      Com<IRegisteredTask> task;
+      Text name;
+      if (FAILED(tasks->get_Item(index, task.out())) || FAILED(task->get_Name(name.out())) ||
+          name.get() == nullptr)
+        continue;
+      const std::wstring text = name.get();
+      if (!text.starts_with(prefix) || !text.ends_with(suffix))
+        continue;
+      std::wstring id = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+      if (!id.empty() && id[0] == L' ')
+        id.erase(0, 1);
+      found.push_back(utf8_text(id));
+    }
+    return found;
   }
 
+ private:
   static void root_folder(Com<ITaskFolder>& folder) {
     Com<ITaskService> service;
     HRESULT result = CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER,

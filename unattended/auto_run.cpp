@@ -1,28 +1,33 @@
 #include "unattended/auto_run.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <ctime>
-#include <optional>
 
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
 #include "archive/durable_file.h"
 #include "archive/record_format.h"
 #include "archive/stored_records.h"
+#include "archive/utf8_text.h"
 #include "import/closing_message.h"
 #include "import/history_import.h"
 #include "import/window_state.h"
+#include "unattended/auto_notices.h"
 
 namespace trevanto {
 namespace {
 
 namespace fs = std::filesystem;
 
-// What an import says in a run nobody watches: kept for the log.
+// What an import says in a run nobody watches: kept for the log. The words about
+// damaged or missing archive files that come before a failure's own are left out:
+// the failure says what it is (a busy folder is no damage).
 class LoggedHost : public MessageBoxes, public ProgressDisplay, public BusyPointer {
  public:
-  void show_message(const std::string& text, const std::string&, MessageIcon) override {
+  void show_message(const std::string& text, const std::string& title, MessageIcon) override {
+    if (title == kArchiveTroubleTitle)
+      return;
     std::string line = text;
     for (char& c : line) {
       if (c == '\r' || c == '\n')
@@ -36,17 +41,21 @@ class LoggedHost : public MessageBoxes, public ProgressDisplay, public BusyPoint
   std::vector<std::string> said;
 };
 
+std::vector<DateKey> keys_of(const fs::path& file, int record_length) {
+  std::vector<DateKey> keys;
+  for (const RecordView& record :
+       records_of(read_small_file(file, kLargestArchiveBytes), record_length)) {
+    if (record.key)
+      keys.push_back(*record.key);
+  }
+  return keys;
+}
+
 DrawCalendar calendar_of(const fs::path& file, int record_length) {
   try {
-    std::vector<DateKey> keys;
-    for (const RecordView& record :
-         records_of(read_small_file(file, kLargestArchiveBytes), record_length)) {
-      if (record.key)
-        keys.push_back(*record.key);
-    }
     const Game game =
         record_length == kSuperEnalottoRecordLength ? Game::kSuperEnalotto : Game::kLotto;
-    return DrawCalendar(game, std::move(keys));
+    return DrawCalendar(game, keys_of(file, record_length));
   } catch (const std::exception&) {
     return DrawCalendar();
   }
@@ -57,7 +66,12 @@ bool is_file(const fs::path& file) {
   return fs::is_regular_file(file, error);
 }
 
-// "Wed, 21 Oct 2015 07:28:00 GMT": the moment, or nothing.
+bool is_folder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder, error);
+}
+
+// "Wed, 21 Oct 2015 07:28:00 GMT": the moment, or nothing for any field out of range.
 std::optional<Moment> http_date(const std::string& text) {
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -68,8 +82,11 @@ std::optional<Moment> http_date(const std::string& text) {
   int hour = 0;
   int minute = 0;
   int second = 0;
-  if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d", weekday, &day, month, &year, &hour,
-                  &minute, &second) != 7)
+  if (text.size() > 64 || std::sscanf(text.c_str(), "%3s, %2d %3s %4d %2d:%2d:%2d", weekday, &day,
+                                      month, &year, &hour, &minute, &second) != 7)
+    return std::nullopt;
+  if (year < 1970 || hour > 23 || minute > 59 || second > 60 || hour < 0 || minute < 0 ||
+      second < 0)
     return std::nullopt;
   for (int m = 0; m < 12; ++m) {
     if (std::string_view(month) == kMonths[m] && is_calendar_date(day, m + 1, year)) {
@@ -102,9 +119,17 @@ HistoryReport import_quietly(const fs::path& folder, std::vector<HistoryDraw> dr
   return report;
 }
 
-bool lacks_any(const DrawCalendar& archive, const std::vector<HistoryDraw>& draws) {
-  return std::any_of(draws.begin(), draws.end(),
-                     [&](const HistoryDraw& draw) { return !archive.holds(draw.date); });
+bool lacks_any(const DrawCalendar& archive, const std::vector<DateKey>& keys) {
+  return std::any_of(keys.begin(), keys.end(),
+                     [&](DateKey key) { return !archive.holds(date_of_key(key)); });
+}
+
+std::vector<DateKey> keys_of(const std::vector<HistoryDraw>& draws) {
+  std::vector<DateKey> keys;
+  keys.reserve(draws.size());
+  for (const HistoryDraw& draw : draws)
+    keys.push_back(draw.key);
+  return keys;
 }
 
 // What a run's request and import came to.
@@ -113,54 +138,82 @@ struct RunResult {
   std::vector<HistoryConflict> conflicts;  // dates the history gives other numbers
   std::vector<HistoryConflict> healed;     // draws from a text the history put right
   bool folder_busy = false;                // another import held the folder
-  bool import_failed = false;
-  // The Lotto archive's calendar when it was read for a 304 and then left as it was:
-  // the decision needs no second reading of the archive.
+  // The Lotto archive's calendar when the run read it and then left it as it was: the
+  // decision needs no second reading of the archive.
   std::optional<DrawCalendar> lotto_untouched;
 };
 
-// The one request of a run (none when there is no Lotto archive, or while the server
-// asked to wait), and the import of what it brought.
-RunResult ask_and_import(const AutoRequest& request, const AutoState& before,
+// The saved copy's draws, as the state knows them, when a 304 says they are still the
+// history: read only when the archive lacks some of them.
+std::optional<std::vector<HistoryDraw>> copy_to_import(const AutoRequest& request,
+                                                       const FetchedHistory& fetched,
+                                                       AutoState& state, RunResult& result,
+                                                       std::vector<std::string>& log) {
+  DrawCalendar lotto = lotto_calendar_of(request.archive_folder);
+  const std::vector<DateKey> copy =
+      fetched.copy_unread ? dates_of_short(state.copy_dates) : keys_of(fetched.draws);
+  if (!copy.empty())
+    result.answer.history_newest = date_of_key(copy.back());
+  if (!lacks_any(lotto, copy)) {
+    result.lotto_untouched = std::move(lotto);
+    return std::nullopt;
+  }
+  if (!fetched.copy_unread)
+    return fetched.draws;
+  auto draws = read_saved_history(request.cache_folder, request.address);
+  if (!draws) {
+    log.push_back(
+        "la copia salvata dello storico non si legge più: la prossima esecuzione la "
+        "scarica di nuovo");
+    state.copy_checksum.clear();
+    state.copy_dates.clear();
+  }
+  return draws;
+}
+
+// The one request of a run (none while the server asked to wait), and the import of
+// what it brought. `state` learns what the saved copy now holds.
+RunResult ask_and_import(const AutoRequest& request, AutoState& state,
                          std::vector<std::string>& log) {
   RunResult result;
-  const bool has_lotto = is_file(request.archive_folder / kLotto11ArchiveName) ||
-                         is_file(request.archive_folder / kLotto10ArchiveName);
-  if (!has_lotto) {
-    result.answer.kind = ServerAnswer::kNoArchive;
-    return result;
-  }
-  if (!may_ask(request.now, before)) {
+  result.answer.folder = foreign_text(path_text(request.archive_folder));
+  if (!may_ask(request.now, state)) {
     result.answer.kind = ServerAnswer::kNotAsked;
     return result;
   }
   HistoryDownload download;
   download.address = request.address;
   download.cache_folder = request.cache_folder;
+  if (!state.copy_dates.empty())
+    download.known_copy = state.copy_checksum;
   FetchedHistory fetched = fetch_official_history(download);
   result.answer = answer_of(fetched, request.now, request.address);
-  // Unchanged on the server, but the saved copy has draws the archive lacks (a run
-  // that found the folder busy, an archive put back from a copy): they are stored.
-  // Otherwise a 304 touches nothing.
-  bool copy_has_more = false;
-  if (fetched.outcome == FetchedHistory::Outcome::kUnchanged) {
-    DrawCalendar lotto = lotto_calendar_of(request.archive_folder);
-    copy_has_more = lacks_any(lotto, fetched.draws);
-    if (!copy_has_more)
-      result.lotto_untouched = std::move(lotto);
+  result.answer.folder = foreign_text(path_text(request.archive_folder));
+  std::optional<std::vector<HistoryDraw>> draws;
+  if (fetched.outcome == FetchedHistory::Outcome::kFetched) {
+    state.copy_checksum = fetched.copy_checksum;
+    state.copy_dates = short_dates(keys_of(fetched.draws));
+    if (!fetched.draws.empty())
+      result.answer.history_newest = fetched.draws.back().date;
+    draws = std::move(fetched.draws);
+  } else if (fetched.outcome == FetchedHistory::Outcome::kUnchanged) {
+    if (!fetched.copy_unread) {
+      state.copy_checksum = fetched.copy_checksum;
+      state.copy_dates = short_dates(keys_of(fetched.draws));
+    }
+    draws = copy_to_import(request, fetched, state, result, log);
   }
-  if (fetched.outcome != FetchedHistory::Outcome::kFetched && !copy_has_more)
+  if (!draws)
     return result;
-  const HistoryReport report =
-      import_quietly(request.archive_folder, std::move(fetched.draws), log);
+  const HistoryReport report = import_quietly(request.archive_folder, std::move(*draws), log);
   if (report.folder_busy) {
     // Another import holds the folder: the next run does the job.
     log.push_back("cartella occupata da un altro aggiornamento: nulla è stato fatto");
     result.folder_busy = true;
   } else if (report.ended_on_error) {
-    result.import_failed = true;
     result.answer.kind = ServerAnswer::kFailed;
-    result.answer.reason = log.empty() ? "acquisizione non riuscita" : log.back();
+    result.answer.failed_here = true;
+    result.answer.reason = foreign_text(log.empty() ? "acquisizione non riuscita" : log.back());
   } else if (!report.inserted_dates.empty()) {
     result.answer.kind = ServerAnswer::kNewDraws;
     result.answer.added = report.inserted_dates;
@@ -196,19 +249,55 @@ void say_healed(AutoDecision& decision, const std::vector<HistoryConflict>& heal
   }
 }
 
+// Why the run cannot ask at all: the folder is gone, or holds no Lotto archive.
+std::optional<ServerAnswer> cannot_ask(const fs::path& folder) {
+  if (!is_folder(folder))
+    return ServerAnswer::kNoFolder;
+  if (!is_file(folder / kLotto11ArchiveName) && !is_file(folder / kLotto10ArchiveName))
+    return ServerAnswer::kNoArchive;
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Moment> retry_moment(const std::string& header, Moment now) {
-  if (!header.empty() && header.find_first_not_of("0123456789") == std::string::npos &&
-      header.size() <= 9)
-    return now + std::chrono::seconds(std::stol(header));
-  return http_date(header);
+int exit_status_of(RunEnd end) {
+  switch (end) {
+    case RunEnd::kDone:
+      return 0;
+    case RunEnd::kTemporaryFailure:
+      return kExitTemporaryFailure;
+    case RunEnd::kLastingFailure:
+      break;
+  }
+  return 1;
+}
+
+RetryAfter retry_after_of(const std::string& header, Moment now) {
+  RetryAfter retry;
+  if (!header.empty() && header.find_first_not_of("0123456789") == std::string::npos) {
+    long long seconds = 0;
+    const auto [end, error] =
+        std::from_chars(header.data(), header.data() + header.size(), seconds);
+    if (error != std::errc() || seconds > std::chrono::seconds(kLongestWait).count()) {
+      retry.out_of_range = true;
+      return retry;
+    }
+    retry.at = now + std::chrono::seconds(seconds);
+    return retry;
+  }
+  const auto date = http_date(header);
+  if (date && *date > now + kLongestWait)
+    retry.out_of_range = true;
+  else if (date && *date > now)
+    retry.at = date;
+  return retry;
 }
 
 Answer answer_of(const FetchedHistory& fetched, Moment now, const std::string& address) {
   Answer answer;
-  answer.address = address;
-  answer.reason = fetched.failure;
+  // What the server and the address say reaches notices and the log as one valid line.
+  answer.address = foreign_text(address);
+  answer.reason = foreign_text(fetched.failure);
   using Outcome = FetchedHistory::Outcome;
   if (fetched.outcome == Outcome::kUnchanged) {
     answer.kind = ServerAnswer::kNotModified;
@@ -219,10 +308,13 @@ Answer answer_of(const FetchedHistory& fetched, Moment now, const std::string& a
     return answer;
   }
   const long status = fetched.status;
-  const auto retry = retry_moment(fetched.retry_after, now);
-  if ((status == 429 || status == 503) && retry) {
+  const RetryAfter retry = retry_after_of(fetched.retry_after, now);
+  if ((status == 429 || status == 503) && retry.at) {
     answer.kind = ServerAnswer::kWaitAsked;
-    answer.retry_at = retry;
+    answer.retry_at = retry.at;
+  } else if ((status == 429 || status == 503) && retry.out_of_range) {
+    answer.kind = ServerAnswer::kUnreachable;
+    answer.ignored_wait = foreign_text(fetched.retry_after, 64);
   } else if (status == 403) {
     answer.kind = ServerAnswer::kForbidden;
   } else if (status == 404 || status == 410 || fetched.web_page) {
@@ -231,6 +323,7 @@ Answer answer_of(const FetchedHistory& fetched, Moment now, const std::string& a
     answer.kind = ServerAnswer::kUnreachable;
   } else {
     answer.kind = ServerAnswer::kFailed;
+    answer.failed_here = !fetched.from_the_server;
   }
   return answer;
 }
@@ -251,26 +344,40 @@ DrawCalendar super_enalotto_calendar_of(const fs::path& folder) {
 AutoOutcome run_auto(const AutoRequest& request) {
   AutoOutcome outcome;
   std::vector<std::string> log;
-  const AutoState before = read_auto_state(request.state_folder, request.archive_folder, log);
-  RunResult result = ask_and_import(request, before, log);
+  remove_stale_temporaries(request.state_folder);
+  remove_stale_temporaries(request.cache_folder);
+  const ReadState read = read_auto_state(request.state_folder, request.archive_folder, log);
+  AutoState before = read.state;
+  RunResult result;
+  if (const auto stop = cannot_ask(request.archive_folder)) {
+    result.answer.kind = *stop;
+    result.answer.folder = foreign_text(path_text(request.archive_folder));
+  } else {
+    result = ask_and_import(request, before, log);
+  }
   if (result.folder_busy) {
     append_auto_log(request.state_folder, request.archive_folder, request.now, log);
     return outcome;
   }
-  outcome.ended_on_error = result.import_failed;
-  AutoDecision decision = decide(request.now, before, result.answer,
-                                 result.lotto_untouched ? std::move(*result.lotto_untouched)
-                                                        : lotto_calendar_of(request.archive_folder),
-                                 super_enalotto_calendar_of(request.archive_folder));
+  const DrawCalendar lotto = result.lotto_untouched ? std::move(*result.lotto_untouched)
+                                                    : lotto_calendar_of(request.archive_folder);
+  const DrawCalendar super_enalotto = super_enalotto_calendar_of(request.archive_folder);
+  if (read.lost) {
+    before = assume_said(before, lotto, super_enalotto, request.now);
+    log.push_back("gli avvisi delle estrazioni che mancano ora non si ripetono");
+  }
+  AutoDecision decision =
+      decide(request.now, before, result.answer, lotto, super_enalotto, request.reminders);
   say_healed(decision, result.healed);
   say_conflicts(decision, result.conflicts);
   log.insert(log.end(), decision.log.begin(), decision.log.end());
   outcome.notices = decision.notices;
+  outcome.end = decision.end;
   try {
-    if (!(decision.state == before))
+    if (!(decision.state == read.state))
       write_auto_state(request.state_folder, request.archive_folder, decision.state);
   } catch (const std::exception& failure) {
-    outcome.ended_on_error = true;
+    outcome.end = RunEnd::kLastingFailure;
     log.push_back(describe_failure(failure));
   }
   append_auto_log(request.state_folder, request.archive_folder, request.now, log);
@@ -278,18 +385,15 @@ AutoOutcome run_auto(const AutoRequest& request) {
 }
 
 void give_auto_notices(const AutoRequest& request, const AutoOutcome& outcome,
-                       DesktopNotices& desktop, std::ostream* out) {
+                       DesktopNotices& desktop, std::ostream* out, std::size_t desktop_limit) {
   if (outcome.notices.empty())
     return;
-  std::string text;
-  for (const std::string& notice : outcome.notices) {
-    if (out)
-      *out << notice << '\n';
-    text += (text.empty() ? "" : "\n") + notice;
-  }
-  if (out)
+  if (out) {
+    for (const std::string& notice : outcome.notices)
+      *out << foreign_text(notice) << '\n';
     out->flush();
-  if (!desktop.show("TREVANTO ESTRAZIONI 32", text)) {
+  }
+  if (!desktop.show("TREVANTO ESTRAZIONI 32", desktop_text(outcome.notices, desktop_limit))) {
     append_auto_log(request.state_folder, request.archive_folder, request.now,
                     {"nessuno mostra gli avvisi sul desktop: avvisi solo nel registro"});
   }
@@ -298,13 +402,30 @@ void give_auto_notices(const AutoRequest& request, const AutoOutcome& outcome,
 std::string wait_asked_text(const fs::path& state_folder, const fs::path& archive_folder,
                             Moment now) {
   std::vector<std::string> unused;
-  const AutoState state = read_auto_state(state_folder, archive_folder, unused);
-  if (!state.not_before || *state.not_before <= now)
+  const AutoState state = read_auto_state(state_folder, archive_folder, unused).state;
+  const auto until = wait_until(now, state);
+  if (!until)
     return {};
   return "il server ha chiesto agli aggiornamenti automatici di non scaricare lo storico prima "
          "di " +
-         rome_time_text(*state.not_before) +
-         ": questo scaricamento, chiesto da voi, si fa lo stesso";
+         rome_time_text(*until, now) + ": questo scaricamento, chiesto da voi, si fa lo stesso";
+}
+
+void download_answered(const fs::path& state_folder, const fs::path& archive_folder) {
+  std::vector<std::string> unused;
+  const ReadState read = read_auto_state(state_folder, archive_folder, unused);
+  AutoState state = read.state;
+  state.not_before.reset();
+  state.waited_from.reset();
+  state.copy_checksum.clear();
+  state.copy_dates.clear();
+  if (state == read.state)
+    return;
+  try {
+    write_auto_state(state_folder, archive_folder, state);
+  } catch (const std::exception&) {
+    // The next unattended run asks the server anyway once the wait ends.
+  }
 }
 
 }  // namespace trevanto

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "unattended/auto_decision.h"
 #include "import/history_download.h"
 #include "platform/desktop_notices.h"
+#include "unattended/auto_decision.h"
 
 namespace trevanto {
 
@@ -19,26 +19,35 @@ struct AutoRequest {
   std::filesystem::path cache_folder;  // the saved history
   std::filesystem::path state_folder;  // the runs' state and log
   Moment now;
+  Reminders reminders{};
 };
 
 struct AutoOutcome {
   std::vector<std::string> notices;  // to give the user, one line each
-  bool ended_on_error = false;       // something failed on this machine (the log says what)
+  RunEnd end = RunEnd::kDone;
 };
 
+// The exit status a run ends with: 0 for success, nothing new, a busy folder or a wait
+// the server asked; kExitTemporaryFailure (the service unit counts it a success) for a
+// failure the next run may not have; 1 for one that needs the user.
+inline constexpr int kExitTemporaryFailure = 75;
+int exit_status_of(RunEnd end);
+
 // Does what "download" does, for a run nobody watches: one conditional request for the
-// official Lotto history (none while the server asked to wait), the same checked import
-// of what is new, then the decision (auto_decision.h) on what to say and what to keep.
-// A 304 touches nothing in the archive folder; a folder that another import holds
-// ends the run quietly (logged), for the next one to do. Everything is logged; nothing
-// is shown here: the caller gives the notices.
+// official Lotto history (none while the server asked to wait, nor when the folder or
+// its archive is gone), the same checked import of what is new, then the decision
+// (auto_decision.h) on what to say and what to keep. A 304 touches nothing in the
+// archive folder and reads nothing of the saved copy while the archive holds its draws;
+// a folder that another import holds ends the run quietly (logged), for the next one.
+// Everything is logged; nothing is shown here: the caller gives the notices.
 AutoOutcome run_auto(const AutoRequest& request);
 
-// Gives a run's notices: each on a line of `out` (when given), for cron to mail, and
-// all of them as one notice on the desktop. A desktop with no one to show it is
-// written in the log.
+// Gives a run's notices: each on a line of `out` (when given), for cron to mail, whole;
+// on the desktop as one notice of at most `desktop_limit` bytes (auto_notices.h). A
+// desktop with no one to show it is written in the log.
 void give_auto_notices(const AutoRequest& request, const AutoOutcome& outcome,
-                       DesktopNotices& desktop, std::ostream* out);
+                       DesktopNotices& desktop, std::ostream* out,
+                       std::size_t desktop_limit = std::string::npos);
 
 // What a download the user started says of a wait the server asked the unattended runs
 // for ("il server ha chiesto … di non scaricare lo storico prima di …"); empty when
@@ -46,8 +55,19 @@ void give_auto_notices(const AutoRequest& request, const AutoOutcome& outcome,
 std::string wait_asked_text(const std::filesystem::path& state_folder,
                             const std::filesystem::path& archive_folder, Moment now);
 
-// The moment a Retry-After header names: seconds from `now`, or an HTTP date.
-std::optional<Moment> retry_moment(const std::string& header, Moment now);
+// A download the user started got the server's answer: the unattended runs' wait is
+// over, and their record of the saved copy is dropped (a new copy may be there).
+void download_answered(const std::filesystem::path& state_folder,
+                       const std::filesystem::path& archive_folder);
+
+// What a Retry-After header asks: the moment (seconds from `now`, or an HTTP date), or
+// that it asks for longer than kLongestWait (or names no possible moment), which is
+// not followed.
+struct RetryAfter {
+  std::optional<Moment> at;
+  bool out_of_range = false;
+};
+RetryAfter retry_after_of(const std::string& header, Moment now);
 
 // What the server's answer to a download is for the decision.
 Answer answer_of(const FetchedHistory& fetched, Moment now, const std::string& address);

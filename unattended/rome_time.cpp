@@ -29,6 +29,17 @@ sys_days day_of(const DrawDate& day) {
   return sys_days{days{day_number(day)}};
 }
 
+// "23:30" in Rome.
+std::string clock_text(Moment moment) {
+  const Moment local = moment + (summer_time(moment) ? hours(2) : hours(1));
+  const auto since_midnight = local - floor<days>(local);
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d:%02d",
+                static_cast<int>(duration_cast<hours>(since_midnight).count()),
+                static_cast<int>(duration_cast<minutes>(since_midnight).count() % 60));
+  return time;
+}
+
 }  // namespace
 
 Moment rome_moment(const DrawDate& day, int hour, int minute) {
@@ -43,18 +54,17 @@ DrawDate rome_day(Moment moment) {
   return date_of_day(static_cast<int>(floor<days>(local).time_since_epoch().count()));
 }
 
-std::string draw_day_text(const DrawDate& day) {
-  return words::weekday_name(weekday_of(day)) + " " + display_day_month(day);
+std::string draw_day_text(const DrawDate& day, Moment now) {
+  return words::weekday_name(weekday_of(day)) + " " +
+         (day.year == rome_day(now).year ? display_day_month(day) : display_date(day));
 }
 
-std::string rome_time_text(Moment moment) {
-  const Moment local = moment + (summer_time(moment) ? hours(2) : hours(1));
-  const auto since_midnight = local - floor<days>(local);
-  char time[8];
-  std::snprintf(time, sizeof time, "%02d:%02d",
-                static_cast<int>(duration_cast<hours>(since_midnight).count()),
-                static_cast<int>(duration_cast<minutes>(since_midnight).count() % 60));
-  return draw_day_text(rome_day(moment)) + " alle " + time;
+std::string rome_time_text(Moment moment, Moment now) {
+  return draw_day_text(rome_day(moment), now) + " alle " + clock_text(moment);
+}
+
+std::string rome_log_time_text(Moment moment) {
+  return display_date(rome_day(moment)) + " " + clock_text(moment);
 }
 
 }  // namespace trevanto

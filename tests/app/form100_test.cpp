@@ -1430,15 +1430,26 @@ class Form100Test : public QObject {
       void turn_on(const ScheduledRun& run) override {
         runs.push_back(run);
         on = true;
+        id = run.id;
       }
-      void turn_off() override { on = false; }
-      ScheduleStatus status() override {
-        return {on, "prova", on ? "sabato 22/08 alle 23:41" : "", ""};
+      void turn_off(const std::string&) override { on = false; }
+      ScheduleStatus status(const std::string& asked) override {
+        ScheduleStatus status;
+        status.on = on && asked == id;
+        status.how = "prova";
+        if (status.on)  // Saturday 22 August 2026 at 23:41 in Rome
+          status.next_run = rome_moment({22, 8, 2026}, 23, 41).time_since_epoch().count();
+        return status;
+      }
+      std::vector<std::string> ids() override {
+        return on ? std::vector<std::string>{id} : std::vector<std::string>{};
       }
       std::vector<ScheduledRun> runs;
       bool on = false;
+      std::string id;
     } schedule;
     Setup setup;
+    setup.now = rome_moment({20, 8, 2026}, 12, 0);
     setup.write_archives("00");
     setup.working.write("cau", "False\r\nFalse\r\nFalse\r\nFalse\r\n");
     setup.working.write("config", with_folder("\r\n{A}\r\n", setup.archives));
@@ -1467,10 +1478,15 @@ class Form100Test : public QObject {
       if (!action->isEnabled())
         lines << action->text().trimmed();
     }
-    QVERIFY2(lines.contains("Prossima esecuzione: sabato 22/08 alle 23:41"),
+    QVERIFY2(lines.contains("Prossima esecuzione: sabato 22/08 alle 23:41 (ora italiana)"),
              qPrintable(lines.join('|')));
-    QVERIFY(lines.contains(
-        QString::fromStdString("Cartella degli archivi: " + path_text(setup.archives))));
+    QVERIFY2(lines.contains("Ultima esecuzione: nessuna finora"), qPrintable(lines.join('|')));
+    // SuperEnalotto's reminders can be switched off: the schedule is registered again.
+    QAction* remind = menu.findChild<QAction*>("ricorda_superenalotto");
+    QVERIFY(remind && remind->isChecked() && remind->isEnabled());
+    remind->setChecked(false);
+    QCOMPARE(schedule.runs.size(), std::size_t{2});
+    QCOMPARE(schedule.runs[1].arguments.back(), std::string("--senza-superenalotto"));
 
     item->setChecked(false);
     QVERIFY(!schedule.on);

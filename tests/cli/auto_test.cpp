@@ -7,14 +7,16 @@
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 
 #include "archive/folder_lock.h"
 #include "archive/record_format.h"
-#include "unattended/auto_state.h"
-#include "unattended/rome_time.h"
+#include "archive/utf8_text.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_folder.h"
+#include "unattended/auto_state.h"
+#include "unattended/rome_time.h"
 
 namespace trevanto {
 namespace {
@@ -80,13 +82,32 @@ class Auto : public ::testing::Test {
     server.route("/storico.zip", history);
   }
 
-  test::CliRun run_at(Moment now) {
+  test::CliRun run_at(Moment now, std::vector<std::string> more = {}) {
+    return run_on(folder.path().string(), now, std::move(more));
+  }
+  // A run on the folder as `spelt`, from the folder's parent.
+  test::CliRun run_on(const std::string& spelt, Moment now, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"--folder", spelt, "auto", "--url", server.url("/storico.zip")};
+    args.insert(args.end(), more.begin(), more.end());
     std::istringstream in;
     std::ostringstream out, err;
-    const int status =
-        run_cli({"--folder", folder.path().string(), "auto", "--url", server.url("/storico.zip")},
-                folder.path(), in, out, err, false, now);
+    const int status = run_cli(args, folder.path().parent_path(), in, out, err, false, now);
     return {status, out.str(), err.str()};
+  }
+  // Where the saved history is kept (on Windows, beside the state).
+  fs::path cache_folder() const {
+#ifdef _WIN32
+    return user / "state" / "trevanto";
+#else
+    return user / "cache" / "trevanto";
+#endif
+  }
+  std::string log() const {
+    return test::read_file(user / "state" / "trevanto" / kAutoLogName);
+  }
+  void forget_the_runs() {
+    fs::remove_all(user / "state");
+    fs::remove_all(user / "cache");
   }
 
   std::string lotto;
@@ -103,12 +124,9 @@ TEST_F(Auto, FillsTheGapsOnceThenTouchesNothingWhileNothingChanges) {
   const test::CliRun first = run_at(rome_moment({22, 8, 2026}, 13, 0));
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out,
-            "Lotto: aggiunte le estrazioni di martedì 11/08, giovedì 13/08, venerdì 14/08, "
-            "lunedì 17/08, martedì 18/08, giovedì 20/08 e venerdì 21/08\n"
-            "Manca l'estrazione del SuperEnalotto di giovedì 20/08: copiare la pagina dei "
-            "risultati e premere SUPER ENALOTTO\n"
-            "Manca l'estrazione del SuperEnalotto di venerdì 21/08: copiare la pagina dei "
-            "risultati e premere SUPER ENALOTTO\n");
+            "Lotto: aggiunte 7 estrazioni, da martedì 11/08 a venerdì 21/08.\n"
+            "Mancano le estrazioni del SuperEnalotto di giovedì 20/08 e venerdì 21/08: "
+            "copiare le pagine dei risultati e premere SUPER ENALOTTO.\n");
   EXPECT_TRUE(folder.read("00") == lotto);
 
   // The same evening: the server is asked whether the history changed, it did not, and
@@ -154,6 +172,136 @@ TEST_F(Auto, AFolderHeldByAnotherImportEndsTheRunQuietly) {
   // The next run does the job.
   EXPECT_EQ(run_at(rome_moment({22, 8, 2026}, 9, 30)).status, 0);
   EXPECT_TRUE(folder.read("00") == lotto);
+}
+
+TEST_F(Auto, EachEndOfARunHasTheExitStatusTheServiceManagerNeeds) {
+  // 0: done or a wait the server asked; 75 (the unit's SuccessExitStatus): the next run
+  // may not have it; 1: it needs the user.
+  struct Case {
+    const char* shows;
+    test::TestResponse answer;
+    int status;
+  };
+  const Moment evening = rome_moment({18, 8, 2026}, 23, 40);
+  for (const Case& c : {
+           Case{"the server busy, with a wait", {429, {{"Retry-After", "3600"}}, "", {}}, 0},
+           Case{"the server down", {503, {}, "", {}}, 75},
+           Case{"the server refusing for a day", {403, {}, "", {}}, 75},
+           Case{"no file at the address", {404, {}, "", {}}, 1},
+           Case{"a web page instead of the history",
+                {200, {{"Content-Type", "text/html"}}, "<html><body>Ciao</body></html>", {}},
+                1},
+       }) {
+    SCOPED_TRACE(c.shows);
+    forget_the_runs();
+    server.answer_once("/storico.zip", c.answer);
+    const test::CliRun run = run_at(evening);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_EQ(folder.read("00").size() % kLottoRecordLength11, 0u);
+  }
+  // A folder gone and a folder without an archive need the user: said once, logged,
+  // and the run fails each time.
+  forget_the_runs();
+  const fs::path moved = folder.path().parent_path() / (folder.path().filename().string() + "x");
+  fs::rename(folder.path(), moved);
+  const test::CliRun gone = run_at(evening);
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_NE(gone.out.find("non c'è più"), std::string::npos) << gone.out;
+  EXPECT_NE(log().find("fermo: la cartella degli archivi non c'è più"), std::string::npos) << log();
+  const test::CliRun again = run_at(evening + std::chrono::hours(10));
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.out, "");
+  fs::rename(moved, folder.path());
+  fs::remove(folder.path() / "00");
+  const test::CliRun empty = run_at(evening + std::chrono::hours(11));
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.out.find("archivio del Lotto"), std::string::npos) << empty.out;
+  EXPECT_EQ(server.requests().size(), 5u);  // none asked for a folder it cannot update
+}
+
+TEST_F(Auto, BytesThatAreNoUtf8NeverReachAMessage) {
+  // A history with a line in Latin-1, cut inside a character by the quote of its first
+  // bytes; an address with such bytes answered 404.
+  test::TestResponse latin;
+  latin.body = test::stored_zip(
+      "storico.txt", test::official_history_of(lotto) + "2026/08/22\tBA\tCaff\xE9 \xC3\n");
+  server.route("/storico.zip", latin);
+  run_at(rome_moment({22, 8, 2026}, 13, 0));
+  // Two days of it: the failure is said, quoting the line.
+  const test::CliRun bad_line = run_at(rome_moment({24, 8, 2026}, 14, 0));
+  EXPECT_NE(bad_line.out.find("Caff? ?"), std::string::npos) << bad_line.out;
+  test::TestResponse missing{404, {}, "", {}};
+  server.route("/caff\xE8.zip", missing);
+  forget_the_runs();
+  const test::CliRun bad_address =
+      run_at(rome_moment({24, 8, 2026}, 23, 40), {"--url", server.url("/caff\xE8.zip")});
+  for (const test::CliRun* run : {&bad_line, &bad_address}) {
+    EXPECT_EQ(valid_utf8(run->out), run->out);
+    EXPECT_EQ(valid_utf8(run->err), run->err);
+  }
+  EXPECT_NE(bad_address.out.find("potrebbe essere cambiato"), std::string::npos) << bad_address.out;
+  EXPECT_EQ(valid_utf8(log()), log());
+  EXPECT_TRUE(folder.read("00") == records_before(lotto, kLottoRecordLength11, 20260811));
+}
+
+TEST_F(Auto, OneFolderSpeltThreeWaysIsOneStateAndItsNoticesAreSaidOnce) {
+  const std::string name = folder.path().filename().string();
+  const test::CliRun first = run_on(folder.path().string(), rome_moment({22, 8, 2026}, 13, 0));
+  ASSERT_NE(first.out.find("SuperEnalotto"), std::string::npos) << first.out;
+  for (const std::string& spelt : {folder.path().string() + "/", "./" + name, name + "/./"}) {
+    SCOPED_TRACE(spelt);
+    const test::CliRun run = run_on(spelt, rome_moment({22, 8, 2026}, 23, 40));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+  }
+  std::size_t states = 0;
+  for (const auto& entry : fs::directory_iterator(user / "state" / "trevanto"))
+    states += entry.path().extension() == ".stato" ? 1 : 0;
+  EXPECT_EQ(states, 1u);
+}
+
+TEST_F(Auto, ADamagedStateSaysNothingAgainAndReminderCanBeSwitchedOff) {
+  ASSERT_NE(run_at(rome_moment({22, 8, 2026}, 13, 0)).out, "");
+  for (const auto& entry : fs::directory_iterator(user / "state" / "trevanto")) {
+    if (entry.path().extension() == ".stato")
+      test::write_file(entry.path(), "TREVANTO-AUTO 2\n\x01\x02 rovinato");
+  }
+  const test::CliRun after = run_at(rome_moment({22, 8, 2026}, 23, 40));
+  EXPECT_EQ(after.status, 0);
+  EXPECT_EQ(after.out, "");
+  EXPECT_NE(log().find("messo da parte"), std::string::npos) << log();
+
+  // Without SuperEnalotto's reminders, a new SuperEnalotto gap is not said.
+  forget_the_runs();
+  folder.write("00", records_before(lotto, kLottoRecordLength11, 20260811));
+  const test::CliRun quiet = run_at(rome_moment({22, 8, 2026}, 13, 0), {"--senza-superenalotto"});
+  EXPECT_EQ(quiet.out.find("SuperEnalotto"), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("Lotto: aggiunte"), std::string::npos) << quiet.out;
+}
+
+TEST_F(Auto, TheLogKeepsItsLastLinesAndAKilledRunLeavesNoTemporaryForLong) {
+  const fs::path state = user / "state" / "trevanto";
+  fs::create_directories(state);
+  fs::create_directories(cache_folder());
+  // A log grown past what it keeps, from an older version; the temporaries of runs
+  // killed a day ago and of one running now.
+  std::string old_log;
+  while (old_log.size() < 400 * 1024)
+    old_log += "01/01/2026 09:00 [/vecchia] riga di una volta\n";
+  test::write_file(state / kAutoLogName, old_log);
+  const fs::path stale = cache_folder() / "storico-ufficiale.0123456789abcdef.tmp";
+  const fs::path fresh = state / "auto.log.fedcba9876543210.tmp";
+  test::write_file(stale, std::string(1024, 'x'));
+  test::write_file(fresh, "x");
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(24));
+
+  run_at(rome_moment({22, 8, 2026}, 13, 0));
+  const std::string written = log();
+  EXPECT_LT(written.size(), 256u * 1024);
+  EXPECT_NE(written.find("aggiunte"), std::string::npos);
+  EXPECT_NE(written.find("riga di una volta"), std::string::npos) << written;  // the last ones kept
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh));
 }
 
 }  // namespace

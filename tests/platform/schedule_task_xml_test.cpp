@@ -20,10 +20,12 @@ std::vector<std::string> all_of(const std::string& xml, const std::string& patte
 }
 
 TEST(TaskXml, RunsAfterEveryDrawAndEveryMorningCatchingUpOnBatteryOnceAtATime) {
-  const std::string xml = task_xml(
-      {"C:\\Programmi\\TREVANTO\\trevanto.exe", {"--auto", "--folder", "D:\\Lotto & Co\\archivi"}});
-  // Two calendar triggers in local time (no zone after the time), half an hour of
-  // random delay each.
+  const std::string xml = task_xml({"0123456789abcdef",
+                                    "C:\\Programmi\\TREVANTO\\trevanto.exe",
+                                    {"--auto", "--folder", "D:\\Lotto & Co\\archivi"}});
+  // Two calendar triggers in the computer's local time (no zone after the time), as
+  // its description says, half an hour of random delay each.
+  EXPECT_NE(xml.find("ora del computer"), std::string::npos);
   EXPECT_EQ(all_of(xml, "<StartBoundary>\\d{4}-\\d\\d-\\d\\dT([0-9:]+)</StartBoundary>"),
             (std::vector<std::string>{"23:30:00", "09:00:00"}));
   EXPECT_EQ(all_of(xml, "<RandomDelay>(\\w+)</RandomDelay>"),

@@ -14,6 +14,8 @@
 namespace trevanto {
 namespace {
 
+constexpr const char* kId = "0123456789abcdef";
+
 // The registered task's definition, or nothing when there is no such task.
 ITaskDefinition* registered_definition() {
   ITaskService* service = nullptr;
@@ -30,7 +32,8 @@ ITaskDefinition* registered_definition() {
   DWORD size = 256;
   GetUserNameW(user, &size);
   BSTR name = SysAllocString(
-      (L"TREVANTO ESTRAZIONI 32 - aggiornamento (" + std::wstring(user) + L")").c_str());
+      (L"TREVANTO ESTRAZIONI 32 - aggiornamento 0123456789abcdef (" + std::wstring(user) + L")")
+          .c_str());
   if (SUCCEEDED(service->Connect(none, none, none, none)) &&
       SUCCEEDED(service->GetFolder(root, &folder)) && SUCCEEDED(folder->GetTask(name, &task)))
     task->get_Definition(&definition);
@@ -47,11 +50,14 @@ ITaskDefinition* registered_definition() {
 TEST(WindowsSchedule, RegistersTheUsersTaskWithItsSettingsAndRemovesIt) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   const auto schedule = user_schedule();
-  schedule->turn_off();
-  EXPECT_FALSE(schedule->status().on);
+  schedule->turn_off(kId);
+  EXPECT_FALSE(schedule->status(kId).on);
 
-  schedule->turn_on({this_program(), {"--auto", "--folder", "C:\\Giochi & Lotto\\archivi\\"}});
-  EXPECT_TRUE(schedule->status().on);
+  schedule->turn_on({kId, this_program(), {"--auto", "--folder", "C:\\Giochi & Lotto\\archivi\\"}});
+  const ScheduleStatus status = schedule->status(kId);
+  EXPECT_TRUE(status.on);
+  EXPECT_TRUE(status.trouble.empty()) << status.trouble;
+  EXPECT_EQ(schedule->ids(), std::vector<std::string>{kId});
   ITaskDefinition* definition = registered_definition();
   ASSERT_NE(definition, nullptr);
   ITaskSettings* settings = nullptr;
@@ -74,11 +80,12 @@ TEST(WindowsSchedule, RegistersTheUsersTaskWithItsSettingsAndRemovesIt) {
   definition->Release();
 
   // On again replaces it; off removes it, and off again is no error.
-  schedule->turn_on({this_program(), {"--auto"}});
-  schedule->turn_off();
-  EXPECT_FALSE(schedule->status().on);
+  schedule->turn_on({kId, this_program(), {"--auto"}});
+  schedule->turn_off(kId);
+  EXPECT_FALSE(schedule->status(kId).on);
   EXPECT_EQ(registered_definition(), nullptr);
-  schedule->turn_off();
+  EXPECT_TRUE(schedule->ids().empty());
+  schedule->turn_off(kId);
   CoUninitialize();
 }
 
