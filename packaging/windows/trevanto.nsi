@@ -2,14 +2,20 @@
 ;   makensis -DVERSION=1.0.0 -DSOURCE=<folder with the two .exe> -DOUTFILE=<setup.exe> trevanto.nsi
 ; It installs trevanto.exe and trevanto-cli.exe under Program Files\TREVANTO, a
 ; Start-menu entry, an optional desktop shortcut and an uninstaller registered among
-; Windows' programs. The uninstaller removes what was installed and the user's
-; schedule of automatic updates; the user's archives always stay, and the settings
-; (%APPDATA%\TREVANTO) and the saved official history (%LOCALAPPDATA%\TREVANTO) stay
-; unless the user ticks their removal (silently: uninstall.exe /S /RIMUOVIDATI).
+; Windows' programs. The uninstaller first has the program closed (it asks the window
+; to close, and the user to close it or wait for an automatic update to end), then
+; removes what was installed and the user's schedules of automatic updates; a file
+; still in use goes at the next restart, and the uninstaller says so. The user's
+; archives always stay, and the settings (%APPDATA%\TREVANTO) and the saved official
+; history (%LOCALAPPDATA%\TREVANTO) stay unless the user ticks their removal
+; (silently: uninstall.exe /S /RIMUOVIDATI). A silent uninstall ends with 2 when the
+; program stayed in use (nothing removed), 3010 when a restart finishes it.
 Target amd64-unicode
 !include "MUI2.nsh"
 !include "x64.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "WinMessages.nsh"
 
 !define PRODUCT "TREVANTO ESTRAZIONI 32"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TREVANTO"
@@ -58,10 +64,15 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "TREVANTO Software"
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Gli archivi delle estrazioni restano comunque. \
   Spuntare la seconda voce per togliere anche le impostazioni e lo storico salvato."
+; The last page before anything is removed: the program must be closed by then.
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.ComponentsLeave
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Disinstallazione completata"
 !define MUI_FINISHPAGE_TEXT "${PRODUCT} è stato tolto dal computer.$\r$\n$\r$\n\
+  Gli archivi delle estrazioni sono rimasti nella loro cartella."
+!define MUI_FINISHPAGE_TEXT_REBOOT "Alcuni file di ${PRODUCT} erano ancora in uso: \
+  saranno tolti al prossimo riavvio del computer.$\r$\n$\r$\n\
   Gli archivi delle estrazioni sono rimasti nella loro cartella."
 !insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "Italian"
@@ -122,18 +133,81 @@ SectionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "Un collegamento al programma sul desktop."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; $0: "" when neither program is running, else the name of one that is (a running
+; program's file cannot be opened for writing).
+Function un.ProgramInUse
+  StrCpy $0 ""
+  ${ForEach} $2 1 2 + 1
+    ${If} $2 = 1
+      StrCpy $3 "trevanto.exe"
+    ${Else}
+      StrCpy $3 "trevanto-cli.exe"
+    ${EndIf}
+    ${If} ${FileExists} "$INSTDIR\$3"
+      ClearErrors
+      FileOpen $1 "$INSTDIR\$3" a
+      ${If} ${Errors}
+        StrCpy $0 $3
+      ${Else}
+        FileClose $1
+      ${EndIf}
+    ${EndIf}
+  ${Next}
+FunctionEnd
+
+; Has the program closed before anything is removed: the window is asked to close, as
+; its own close button would; an automatic update is given a few seconds to end; then
+; the user is asked. $0: "" when it is closed, "annullato" when the user gave up.
+Function un.CloseProgram
+  FindWindow $1 "" "${PRODUCT}"
+  ${If} $1 <> 0
+    SendMessage $1 ${WM_CLOSE} 0 0 /TIMEOUT=5000
+  ${EndIf}
+  ${Do}
+    ${For} $4 1 20
+      Call un.ProgramInUse
+      ${If} $0 == ""
+        Return
+      ${EndIf}
+      Sleep 500
+    ${Next}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} è ancora in uso ($0): \
+      chiudere la sua finestra, o attendere la fine dell'aggiornamento automatico, poi \
+      premere Riprova.$\r$\n$\r$\nAnnulla lascia il programma com'è." /SD IDCANCEL IDRETRY retry
+    StrCpy $0 "annullato"
+    Return
+    retry:
+  ${Loop}
+FunctionEnd
+
+Function un.ComponentsLeave
+  Call un.CloseProgram
+  ${If} $0 != ""
+    Abort
+  ${EndIf}
+FunctionEnd
+
 Section "un.Programma ${PRODUCT}" SecUnProgram
   SectionIn RO
-  ; The user's own schedule goes while the program that runs it is still here.
+  ; Closed already when the pages were shown; a silent uninstall shows none, and the
+  ; program may have been started again meanwhile: nothing is removed while it runs.
+  Call un.CloseProgram
+  ${If} $0 != ""
+    SetErrorLevel 2
+    Abort "${PRODUCT} è in uso: nulla è stato tolto."
+  ${EndIf}
+  ; Every folder's schedule goes while the program that runs it is still here.
   SetShellVarContext current
-  nsExec::Exec '"$INSTDIR\trevanto-cli.exe" schedule off'
+  nsExec::Exec '"$INSTDIR\trevanto-cli.exe" schedule off --all'
   Pop $0
   SetShellVarContext all
-  Delete "$INSTDIR\trevanto.exe"
-  Delete "$INSTDIR\trevanto-cli.exe"
-  Delete "$INSTDIR\LEGGIMI.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  ; A file still in use (the program started again meanwhile) goes at the next restart,
+  ; and the last page says so instead of "tolto".
+  Delete /REBOOTOK "$INSTDIR\trevanto.exe"
+  Delete /REBOOTOK "$INSTDIR\trevanto-cli.exe"
+  Delete /REBOOTOK "$INSTDIR\LEGGIMI.txt"
+  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
   Delete "$SMPROGRAMS\${PRODUCT}\Disinstalla ${PRODUCT}.lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
@@ -156,6 +230,8 @@ Section /o "un.Impostazioni e storico ufficiale salvato" SecUserData
   Delete "$LOCALAPPDATA\TREVANTO\auto-*.stato*"
   Delete "$LOCALAPPDATA\TREVANTO\auto.log"
   Delete "$LOCALAPPDATA\TREVANTO\pianificazione"
+  Delete "$LOCALAPPDATA\TREVANTO\pianificazione-*"
+  Delete "$LOCALAPPDATA\TREVANTO\trevanto.testi"
   Delete "$LOCALAPPDATA\TREVANTO\*.tmp"
   RMDir "$LOCALAPPDATA\TREVANTO"
 SectionEnd
@@ -163,8 +239,8 @@ SectionEnd
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Il programma, i collegamenti e \
     l'aggiornamento automatico pianificato."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecUserData} "Le impostazioni ($APPDATA\TREVANTO) \
-    e lo storico ufficiale salvato ($LOCALAPPDATA\TREVANTO). Gli archivi restano."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecUserData} "Impostazioni e storico salvato \
+    (cartelle TREVANTO in AppData). Gli archivi restano."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
 Function un.onInit
@@ -176,5 +252,21 @@ Function un.onInit
   ${GetOptions} $0 "/RIMUOVIDATI" $1
   ${IfNot} ${Errors}
     SectionSetFlags ${SecUserData} ${SF_SELECTED}
+  ${EndIf}
+  ; What each part takes on the disk, for the page that lists them.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  SectionSetSize ${SecUnProgram} $0
+  SetShellVarContext current
+  ${GetSize} "$APPDATA\TREVANTO" "/S=0K" $0 $1 $2
+  ${GetSize} "$LOCALAPPDATA\TREVANTO" "/S=0K" $3 $1 $2
+  IntOp $0 $0 + $3
+  SectionSetSize ${SecUserData} $0
+  SetShellVarContext all
+FunctionEnd
+
+Function un.onUninstSuccess
+  ${If} ${Silent}
+  ${AndIf} ${RebootFlag}
+    SetErrorLevel 3010
   ${EndIf}
 FunctionEnd

@@ -3,9 +3,11 @@
 # under Program Files\TREVANTO with a Start-menu entry and an uninstaller registered
 # among Windows' programs (with its size), and "trevanto-cli" under App Paths; the
 # installed trevanto.exe must keep its settings in %APPDATA%\TREVANTO; the uninstaller
-# must remove what was installed and the user's schedule, keep the archives always,
-# and keep the settings and the saved history unless asked (/RIMUOVIDATI, the tick of
-# its second page). Its words are read in the same installer built uncompressed.
+# must have the program closed first (its window asked to close; a program that stays
+# in use leaves everything as it was, exit status 2), remove what was installed and
+# every folder's schedule, keep the archives always, and keep the settings and the
+# saved history unless asked (/RIMUOVIDATI, the tick of its second page). Its words are
+# read in the same installer built uncompressed.
 #
 #   tests/windows/installer_under_wine.sh SETUP.exe LINUX_BUILD
 # Runs in a Wine prefix of its own, removed at the end.
@@ -61,11 +63,17 @@ wineserver -w
   fail "il programma installato non ha trovato le impostazioni in %APPDATA%\\TREVANTO"
 [ ! -e "$installed/cau" ] || fail "il programma installato ha scritto le impostazioni accanto a sé"
 
-# The user's schedule and saved history, to be kept or removed with the settings.
-wine "$installed/trevanto-cli.exe" --folder "Z:$(echo "$work/demo/archivi" | tr / '\\')" \
-  schedule on >/dev/null 2>&1 || fail "schedule on non è riuscito"
+windows_path() { echo "Z:$(echo "$1" | tr / '\\')"; }
+# The schedules of two folders and the saved history, to be kept or removed with the
+# settings.
+mkdir -p "$work/altri archivi"
+cp "$work/demo/archivi/00" "$work/altri archivi/00"
+for folder in "$work/demo/archivi" "$work/altri archivi"; do
+  wine "$installed/trevanto-cli.exe" --folder "$(windows_path "$folder")" \
+    schedule on >/dev/null 2>&1 || fail "schedule on non è riuscito per $folder"
+done
 tasks=$WINEPREFIX/drive_c/windows/system32/tasks
-[ -n "$(ls "$tasks" | grep TREVANTO)" ] || fail "l'attività pianificata non è stata registrata"
+[ "$(ls "$tasks" | grep -c TREVANTO)" = 2 ] || fail "le attività pianificate non sono due"
 localappdata=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")/TREVANTO
 printf 'storico' >"$localappdata/storico-ufficiale"
 
@@ -75,7 +83,36 @@ uninstall() {
   sleep 2
   wineserver -w
 }
+# A program that stays in use (trevanto-cli waiting for a results text): the silent
+# uninstall removes nothing and ends with 2. It runs in place ("_?=", which takes the
+# folder unquoted, last: hence a batch file) so that its exit status is its own.
+mkfifo "$work/testo"
+sleep 300 >"$work/testo" &
+holder=$!
+wine "$installed/trevanto-cli.exe" --folder "$(windows_path "$work/demo/archivi")" lotto \
+  <"$work/testo" >/dev/null 2>&1 &
+sleep 5
+printf '@"%%ProgramW6432%%\\TREVANTO\\uninstall.exe" /S _?=%%ProgramW6432%%\\TREVANTO\r\n@exit /b %%errorlevel%%\r\n' \
+  >"$work/in-uso.bat"
+status=0
+wine cmd /c "$(windows_path "$work/in-uso.bat")" >/dev/null 2>&1 || status=$?
+[ "$status" = 2 ] || fail "con il programma in uso la disinstallazione è finita con $status, non 2"
+[ -f "$installed/trevanto.exe" ] && [ -f "$installed/trevanto-cli.exe" ] ||
+  fail "con il programma in uso la disinstallazione ha tolto dei file"
+wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+  fail "con il programma in uso la disinstallazione ha tolto la voce delle app"
+[ "$(ls "$tasks" | grep -c TREVANTO)" = 2 ] ||
+  fail "con il programma in uso la disinstallazione ha tolto le attività pianificate"
+kill "$holder"
+wineserver -w
+
+# The window open: the uninstaller asks it to close, as its close button would.
+printf 'False\r\nFalse\r\nFalse\r\nFalse\r\n' >"$appdata/cau"
+(cd "$work" && timeout 120 xvfb-run -a wine "$installed/trevanto.exe" >/dev/null 2>&1) &
+window=$!
+sleep 20
 uninstall
+wait "$window" || fail "la finestra non si è chiusa alla richiesta del programma di disinstallazione"
 [ ! -e "$installed/trevanto.exe" ] || fail "la disinstallazione ha lasciato trevanto.exe"
 [ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'TREVANTO*.lnk')" ] ||
   fail "la disinstallazione ha lasciato la voce nel menu Start"
