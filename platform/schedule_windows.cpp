@@ -107,6 +107,39 @@ std::wstring task_name(const std::string& id) {
          user_name() + L")";
 }
 
+// The folder id in the name of one of this user's tasks; nothing for any other task.
+std::optional<std::string> id_of_task(const std::wstring& name) {
+  const std::wstring prefix = kTaskPrefix;
+  const std::wstring suffix = L" (" + user_name() + L")";
+  if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix))
+    return std::nullopt;
+  std::wstring id = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (!id.empty() && id[0] == L' ')
+    id.erase(0, 1);
+  return utf8_text(id);
+}
+
+// Where the scheduler cannot list its tasks (Wine's cannot), the files it keeps them
+// in, one per task under its name, in the system's Tasks folder.
+std::vector<std::string> ids_of_task_files() {
+  std::vector<std::string> found;
+  wchar_t system[MAX_PATH] = L"";
+  if (GetSystemDirectoryW(system, MAX_PATH) == 0)
+    return found;
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search =
+      FindFirstFileW((std::wstring(system) + L"\\Tasks\\" + kTaskPrefix + L"*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE)
+    return found;
+  do {
+    if (const auto id = id_of_task(entry.cFileName))
+      found.push_back(*id);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return found;
+}
+
 class TaskSchedule : public Schedule {
  public:
   void turn_on(const ScheduledRun& run) override {
@@ -160,14 +193,11 @@ class TaskSchedule : public Schedule {
     ComThread com;
     Com<ITaskFolder> folder;
     root_folder(folder);
-    Com<IRegisteredTaskCollection> tasks;
     std::vector<std::string> found;
-    if (FAILED(folder->GetTasks(TASK_ENUM_HIDDEN, tasks.out())))
-      return found;
+    Com<IRegisteredTaskCollection> tasks;
     LONG count = 0;
-    tasks->get_Count(&count);
-    const std::wstring prefix = kTaskPrefix;
-    const std::wstring suffix = L" (" + user_name() + L")";
+    if (FAILED(folder->GetTasks(TASK_ENUM_HIDDEN, tasks.out())) || FAILED(tasks->get_Count(&count)))
+      return ids_of_task_files();
     for (LONG i = 1; i <= count; ++i) {
       VARIANT index;
       VariantInit(&index);
@@ -178,13 +208,8 @@ class TaskSchedule : public Schedule {
       if (FAILED(tasks->get_Item(index, task.out())) || FAILED(task->get_Name(name.out())) ||
           name.get() == nullptr)
         continue;
-      const std::wstring text = name.get();
-      if (!text.starts_with(prefix) || !text.ends_with(suffix))
-        continue;
-      std::wstring id = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
-      if (!id.empty() && id[0] == L' ')
-        id.erase(0, 1);
-      found.push_back(utf8_text(id));
+      if (const auto id = id_of_task(name.get()))
+        found.push_back(*id);
     }
     return found;
   }

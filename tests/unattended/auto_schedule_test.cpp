@@ -175,7 +175,10 @@ TEST(AutoSchedule, AFolderThatCannotBeRunUnattendedIsRefused) {
            Case{"a folder that is not there", state / "nessuna", "non c'è"},
            Case{"a folder without a Lotto archive", state / "vuota", "non c'è un archivio"},
            Case{"a name with a line break", state / "a\ncapo", "un a capo"},
+#ifndef _WIN32
+           // (Windows' names are UTF-16: any of them has a UTF-8 form.)
            Case{"a name that is no UTF-8", state / "Caff\xE9", "caratteri non validi"},
+#endif
        }) {
     try {
       switch_schedule_on(schedule, state.path(), {c.folder, kOfficialHistoryAddress, {}, true});
