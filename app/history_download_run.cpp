@@ -2,9 +2,12 @@
 
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -62,6 +65,22 @@ void show_transfer(QProgressDialog& dialog, ProgressDisplay& bars, const QString
     bars.show_total_progress(percent);
   }
   dialog.setLabelText(label);
+}
+
+// The address field wide enough for the whole address (the operator's, or a longer
+// one kept), as far as the screen allows beside the dialog's own margins.
+void show_whole_address(QInputDialog& dialog) {
+  constexpr int kDialogMargins = 48;
+  auto* field = dialog.findChild<QLineEdit*>();
+  if (!field)
+    return;
+  const QString shown = dialog.textValue().size() > QString(kOfficialHistoryAddress).size()
+                            ? dialog.textValue()
+                            : QString(kOfficialHistoryAddress);
+  int wide = field->fontMetrics().horizontalAdvance(shown + QStringLiteral("MMMM"));
+  if (const QScreen* screen = dialog.screen())
+    wide = std::min(wide, screen->availableGeometry().width() - kDialogMargins);
+  field->setMinimumWidth(wide);
 }
 
 }  // namespace
@@ -122,15 +141,18 @@ std::optional<std::string> ask_history_address(QWidget* parent, MessageBoxes& me
   } catch (const std::exception&) {
     // An unreadable setting is simply written anew.
   }
-  bool accepted = false;
-  const QString typed =
-      QInputDialog::getText(parent, QString::fromUtf8(kTitle),
-                            QStringLiteral("Indirizzo da cui scaricare lo storico ufficiale del "
-                                           "Lotto\n(vuoto: quello del gestore):"),
-                            QLineEdit::Normal, QString::fromStdString(current), &accepted)
-          .trimmed();
-  if (!accepted)
+  QInputDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("history_address"));
+  dialog.setWindowTitle(QString::fromUtf8(kTitle));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setLabelText(
+      QStringLiteral("Indirizzo da cui scaricare lo storico ufficiale del Lotto\n(vuoto: quello "
+                     "del gestore):"));
+  dialog.setTextValue(QString::fromStdString(current));
+  show_whole_address(dialog);
+  if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
+  const QString typed = dialog.textValue().trimmed();
   std::string address = typed.toStdString();
   if (!address.empty() && !is_download_address(address)) {
     messages.show_message(unusable_address(address) + ".", kTitle, MessageIcon::kExclamation);

@@ -6,12 +6,10 @@
 namespace trevanto {
 
 std::string QtFolderBrowser::scegli_cartella(const std::string& title, const std::string& start) {
-  QFileDialog::Options options = QFileDialog::ShowDirsOnly;
-#ifndef _WIN32
-  // Qt's own browser speaks the program's Italian whatever the desktop's language;
-  // on Windows the system's browser already does.
-  options |= QFileDialog::DontUseNativeDialog;
-#endif
+  // Qt's own browser speaks the program's Italian, its title included, whatever the
+  // language of the desktop or of Wine (whose own browser titles itself "Select
+  // Folder" in English).
+  const QFileDialog::Options options = QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog;
   const QString chosen = QFileDialog::getExistingDirectory(
       owner_, QString::fromStdString(title),
       start.empty() ? QDir::currentPath() : QString::fromStdString(start), options);
@@ -26,10 +24,7 @@ std::string QtFolderBrowser::scegli_cartella(const std::string& title, const std
 }
 
 std::string QtFolderBrowser::scegli_file(const std::string& title, const std::string& start) {
-  QFileDialog::Options options;
-#ifndef _WIN32
-  options |= QFileDialog::DontUseNativeDialog;
-#endif
+  const QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
   const QString chosen = QFileDialog::getOpenFileName(
       owner_, QString::fromStdString(title), QString::fromStdString(start),
       QStringLiteral("Storico ufficiale (*.txt *.zip);;Tutti i file (*)"), nullptr, options);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -30,6 +31,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_folder.h"
+#include "unattended/auto_schedule.h"
 
 namespace trevanto {
 namespace test {
@@ -1429,24 +1431,20 @@ class Form100Test : public QObject {
      public:
       void turn_on(const ScheduledRun& run) override {
         runs.push_back(run);
-        on = true;
-        id = run.id;
+        on.insert(run.id);
       }
-      void turn_off(const std::string&) override { on = false; }
+      void turn_off(const std::string& id) override { on.erase(id); }
       ScheduleStatus status(const std::string& asked) override {
         ScheduleStatus status;
-        status.on = on && asked == id;
+        status.on = on.count(asked) > 0;
         status.how = "prova";
         if (status.on)  // Saturday 22 August 2026 at 23:41 in Rome
           status.next_run = rome_moment({22, 8, 2026}, 23, 41).time_since_epoch().count();
         return status;
       }
-      std::vector<std::string> ids() override {
-        return on ? std::vector<std::string>{id} : std::vector<std::string>{};
-      }
+      std::vector<std::string> ids() override { return {on.begin(), on.end()}; }
       std::vector<ScheduledRun> runs;
-      bool on = false;
-      std::string id;
+      std::set<std::string> on;
     } schedule;
     Setup setup;
     setup.now = rome_moment({20, 8, 2026}, 12, 0);
@@ -1488,10 +1486,60 @@ class Form100Test : public QObject {
     QCOMPARE(schedule.runs.size(), std::size_t{2});
     QCOMPARE(schedule.runs[1].arguments.back(), std::string("--senza-superenalotto"));
 
+    // Another folder chosen with "...": asked, the schedule goes with it.
+    const std::filesystem::path other = setup.working / "altri archivi";
+    std::filesystem::create_directory(other);
+    std::filesystem::copy_file(setup.archives / "00", other / "00");
+    setup.folders.answer = path_text(other);
+    setup.messages.answer_yes = true;
+    window.CMD_DIRELAB_Click();
+    QCOMPARE(setup.messages.asked.size(), std::size_t{1});
+    QVERIFY(setup.messages.asked[0].find("Spostarlo alla nuova cartella") != std::string::npos);
+    QCOMPARE(schedule.on, std::set<std::string>{schedule_id(other)});
+    QCOMPARE(schedule.runs.back().arguments.back(), std::string("--senza-superenalotto"));
+    item = item_in(menu);
+    QVERIFY(item->isChecked());
+    // Back to the first folder, answering No: the schedule stays where it is.
+    setup.folders.answer = path_text(setup.archives);
+    setup.messages.answer_yes = false;
+    window.CMD_DIRELAB_Click();
+    QCOMPARE(schedule.on, std::set<std::string>{schedule_id(other)});
+    QVERIFY(!item_in(menu)->isChecked());
+
+    window.CMD_DIRELAB_Click();  // not asked again: this folder has none
+    QCOMPARE(setup.messages.asked.size(), std::size_t{2});
+    setup.folders.answer = path_text(other);
+    window.CMD_DIRELAB_Click();
+    item = item_in(menu);
     item->setChecked(false);
-    QVERIFY(!schedule.on);
+    QVERIFY(schedule.on.empty());
     QVERIFY(!item_in(menu)->isChecked());
     QCOMPARE(setup.messages.shown.size(), std::size_t{1});
+  }
+
+  // The address field is wide enough for the operator's whole address.
+  void the_address_field_shows_the_whole_address() {
+    Setup setup;
+    FORM100& window = setup.load();
+    window.show();
+    QString shown;
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(100, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      if (auto* field = dialog->findChild<QLineEdit*>()) {
+        shown = field->text();
+        width = field->contentsRect().width();
+        needed = field->fontMetrics().horizontalAdvance(shown);
+      }
+      dialog->reject();
+    });
+    window.choose_history_address();
+    QCOMPARE(shown, QString(kOfficialHistoryAddress));
+    QVERIFY2(width > needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
+    QVERIFY(!std::filesystem::exists(setup.working / "storico.indirizzo"));
   }
 };
 
