@@ -37,8 +37,10 @@ constexpr const char* kHelp =
        trevanto-cli [--folder CARTELLA] delays
        trevanto-cli [--folder CARTELLA] history [--replace] FILE
        trevanto-cli [--folder CARTELLA] download [--url INDIRIZZO] [--replace]
-       trevanto-cli [--folder CARTELLA] auto [--url INDIRIZZO] [--senza-superenalotto]
-       trevanto-cli [--folder CARTELLA] schedule on [--url INDIRIZZO] [--senza-superenalotto]
+       trevanto-cli [--folder CARTELLA] auto [--url INDIRIZZO]
+                    [--senza-superenalotto]
+       trevanto-cli [--folder CARTELLA] schedule on [--url INDIRIZZO]
+                    [--senza-superenalotto]
        trevanto-cli [--folder CARTELLA] schedule off [--all] | status
        trevanto-cli [--folder CARTELLA] check [--repair] [--storico FILE]
        trevanto-cli --help | --version
@@ -93,24 +95,32 @@ Comandi:
               scaricamento non riesce, nessun archivio viene modificato.
   auto        l'aggiornamento automatico, come lo avvia la pianificazione:
               una sola richiesta condizionata dello storico ufficiale del
-              Lotto (nessuna se il server ha chiesto di aspettare), poi
-              l'acquisizione delle estrazioni nuove come download. Dice, una
-              volta sola, le estrazioni aggiunte e quelle in ritardo (del Lotto
-              dal mezzogiorno dopo l'estrazione se lo storico non le ha ancora;
-              del SuperEnalotto, da copiare dalla pagina dei risultati), che
-              l'indirizzo potrebbe essere cambiato e due giorni di errori: una
-              riga ciascuna sullo standard output e un avviso sul desktop. Se
-              lo storico non è cambiato non tocca nulla e non scrive nulla.
-              Stato e registro (auto.log, le ultime 200 righe) in
-              "~/.local/state/trevanto" (su Windows "%LOCALAPPDATA%\TREVANTO").
+              Lotto (nessuna se il server ha chiesto di aspettare, al più
+              7 giorni), poi l'acquisizione delle estrazioni nuove come
+              download. Dice, una volta sola, le estrazioni aggiunte e quelle
+              che mancano (del Lotto quando il server ha risposto senza di
+              esse; del SuperEnalotto, da copiare dalla pagina dei risultati,
+              salvo --senza-superenalotto), che l'indirizzo potrebbe essere
+              cambiato, che la cartella non c'è più o non ha l'archivio, e due
+              giorni di errori: una riga ciascuna sullo standard output e un
+              avviso sul desktop. Se lo storico non è cambiato non tocca nulla
+              e non scrive nulla. Stato e registro (auto.log, le ultime 200
+              righe) in "~/.local/state/trevanto" (su Windows
+              "%LOCALAPPDATA%\TREVANTO").
   schedule on | off | status
-              attiva, spegne o descrive l'aggiornamento automatico: martedì,
-              giovedì, venerdì e sabato alle 23:30 e ogni giorno alle 9:00 (ora
-              italiana, fino a mezz'ora dopo a caso; una esecuzione persa a
+              attiva, spegne o descrive l'aggiornamento automatico della
+              cartella: martedì, giovedì, venerdì e sabato alle 23:30 e ogni
+              giorno alle 9:00 (su Linux ora italiana, su Windows ora del
+              computer; fino a mezz'ora dopo a caso; una esecuzione persa a
               computer spento si recupera). Su Linux un timer di systemd
-              dell'utente (trevanto-auto.timer; senza systemd, all'accesso), su
-              Windows un'attività dell'Utilità di pianificazione. Una sola
-              pianificazione per utente; off la toglie.
+              dell'utente (trevanto-auto-ID.timer; senza systemd, a ogni
+              accesso), su Windows un'attività dell'Utilità di pianificazione.
+              Una pianificazione per cartella, più cartelle ciascuna con la
+              sua; on rifiuta una cartella senza l'archivio del Lotto; off la
+              toglie (--all: tutte); status le elenca con la prossima
+              esecuzione, l'ultima e il suo esito, l'ultimo errore e le
+              estrazioni che mancano, e registra di nuovo il programma se è
+              stato spostato.
   check       controlla gli archivi ("00", "10", "SE") e i file dei ritardi:
               record interi, date valide e in ordine, numeri da 1 a 90, nessun
               numero ripetuto, JOLLY non tra i sei. Un problema per riga.
@@ -132,6 +142,11 @@ Opzioni:
                      i ritardi. Prima salva una copia ("00.copia-AAAA-MM-GG").
   --storico FILE     (check) confronta l'archivio del Lotto con lo storico
                      ufficiale: date mancanti e estrazioni diverse.
+  --senza-superenalotto
+                     (auto, schedule on) non ricorda le estrazioni del
+                     SuperEnalotto che mancano.
+  --all              (schedule off) spegne le pianificazioni di tutte le
+                     cartelle.
   --url INDIRIZZO    (download, auto, schedule on) scarica lo storico da un altro
                      indirizzo (https://,
                      o http:// se lo si scrive), ad esempio una copia su un
@@ -155,8 +170,12 @@ Stato di uscita:
   1  elaborazione interrotta da un errore (anche i file dei ritardi non
      ricostruiti), testo senza alcuna estrazione completa, oppure estrazioni
      da confermare non inserite (senza --yes o senza data); per
-     history e download, date presenti con numeri diversi; per check, problemi trovati
+     history e download, date presenti con numeri diversi; per check, problemi trovati;
+     per auto, un problema che chiede l'utente (la cartella non c'è più o non ha
+     l'archivio, l'indirizzo dello storico non va, il disco)
   2  comando errato
+  75 (auto) un problema che la prossima esecuzione può non avere (la rete, il
+     server): il servizio di systemd lo conta come riuscito
 )";
 
 struct Options {

@@ -248,7 +248,7 @@ TEST(Cli, UsageErrorsExitWithTwoAndHelpExplains) {
   // The synopsis names every option.
   const std::string synopsis = help.out.substr(0, help.out.find("\n\n"));
   for (const char* option : {"--folder", "--yes", "--date", "--help", "--version", "update",
-                             "lotto", "superenalotto", "delays"})
+                             "lotto", "superenalotto", "delays", "--senza-superenalotto", "--all"})
     EXPECT_NE(synopsis.find(option), std::string::npos) << option;
   const CliRun version = run({"--version"}, working.path());
   EXPECT_EQ(version.status, kExitDone);

@@ -5,16 +5,16 @@
 // flush of its folder may be lost; each file and each name on its own.
 //
 // With Windows' promises only, the program runs without syncfs (as it runs on Windows)
-// and a flush of a folder is nothing: a file's flushed bytes last, a rename lasts once
-// it returns (Windows renames with write-through), and every other name change (a new
-// file, a removal) may be lost. NTFS keeps its name changes in order in its log: a cut
-// keeps those up to some point, and a rename that lasts takes every earlier one with it.
-// FAT and exFAT may keep any of them, in any order. Each state then
-// gets one normal start (an update with no update file: it takes back an interrupted
-// import and rebuilds delay files that may be stale), after which "00", "SE" and "14"
-// must be as before the run, as after it, or as after one of its update files, and the
-// delay files must follow "00"; once the user was told the import succeeded, as after
-// it.
+// and a flush of a folder is nothing: a file's flushed bytes last (what FlushFileBuffers
+// promises); a rename asked with write-through is taken to last once it returns (what
+// NTFS and FAT do, though Windows documents MOVEFILE_WRITE_THROUGH only for a move done
+// as copy and delete), and every other name change (a new file, a removal) may be lost. NTFS keeps
+// its name changes in order in its log: a cut keeps those up to some point, and a rename that lasts
+// takes every earlier one with it. FAT and exFAT may keep any of them, in any order. Each state
+// then gets one normal start (an update with no update file: it takes back an interrupted import
+// and rebuilds delay files that may be stale), after which "00", "SE" and "14" must be as before
+// the run, as after it, or as after one of its update files, and the delay files must follow "00";
+// once the user was told the import succeeded, as after it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
