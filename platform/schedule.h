@@ -28,6 +28,9 @@ struct ScheduleStatus {
   // Why the system will not run it, when it says so (a unit it did not load); empty
   // when it is fine.
   std::string trouble;
+  // The system holds the schedule's files but did not take them up (systemd did not
+  // load the timer): registering it again may mend it.
+  bool unloaded = false;
 };
 
 // The user's own schedules of unattended runs, one per archive folder: on Tuesday,

@@ -158,9 +158,10 @@ class SystemdSchedule : public Schedule {
                      "--property=LoadState,ActiveState,NextElapseUSecRealtime"});
       const std::string load = property(shown.output, "LoadState");
       const std::string active = property(shown.output, "ActiveState");
-      if (shown.exit_code != 0 || load != "loaded")
+      if (shown.exit_code != 0 || load != "loaded") {
         status.trouble = "systemd non ha caricato il timer (" + (load.empty() ? "?" : load) + ")";
-      else if (active != "active")
+        status.unloaded = true;
+      } else if (active != "active")
         status.trouble = "il timer non è attivo (" + active + ")";
       status.next_run = unix_time(property(shown.output, "NextElapseUSecRealtime"));
     } else if (exists(autostart_folder() / autostart_of(id))) {

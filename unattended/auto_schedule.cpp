@@ -293,21 +293,31 @@ std::vector<std::string> renew_schedules(Schedule& schedule, const fs::path& sta
     if (!kept)
       continue;
     const bool first_version = id.empty();
-    if (!first_version && is_file(kept->program))
-      continue;
+    const bool moved = !is_file(kept->program);
     const std::string folder = "\"" + foreign_text(path_text(kept->archive_folder)) + "\"";
     try {
+      const ScheduleStatus status = schedule.status(id);
+      if (!first_version && !moved && !status.unloaded)
+        continue;
       if (first_version) {
         schedule.turn_off(id);
         std::error_code error;
         fs::remove(kept_file(state_folder, id), error);
       }
       const KeptSchedule renewed = register_run(schedule, state_folder, *kept);
-      said.push_back(first_version
-                         ? "Pianificazione della cartella " + folder + " registrata di nuovo."
-                         : "Il programma era stato spostato: la pianificazione della cartella " +
-                               folder + " è stata registrata di nuovo per \"" +
-                               foreign_text(path_text(renewed.program)) + "\".");
+      // Registered again and still not taken up: said, every time it is looked at.
+      if (const ScheduleStatus after = schedule.status(id); after.unloaded)
+        said.push_back("La pianificazione della cartella " + folder +
+                       " non viene eseguita: " + after.trouble + ".");
+      else if (first_version)
+        said.push_back("Pianificazione della cartella " + folder + " registrata di nuovo.");
+      else if (moved)
+        said.push_back("Il programma era stato spostato: la pianificazione della cartella " +
+                       folder + " è stata registrata di nuovo per \"" +
+                       foreign_text(path_text(renewed.program)) + "\".");
+      else
+        said.push_back("La pianificazione della cartella " + folder + " non si eseguiva (" +
+                       status.trouble + "): registrata di nuovo.");
     } catch (const std::exception& failure) {
       said.push_back("Pianificazione della cartella " + folder +
                      " non registrata di nuovo: " + describe_failure(failure));

@@ -67,9 +67,10 @@ std::optional<KeptSchedule> kept_schedule_of_id(const std::filesystem::path& sta
                                                 const std::string& id);
 
 // Puts the schedules right: each whose program is no longer where it was registered is
-// registered again for this program (systemd would skip every run), and the one
-// schedule of the first version is made the schedule of its folder. The lines say what
-// was done; a failure is said there too, never thrown.
+// registered again for this program (systemd would skip every run), so is one the
+// system did not take up, and the one schedule of the first version is made the
+// schedule of its folder. The lines say what was done, and a schedule still not taken
+// up; a failure is said there too, never thrown.
 std::vector<std::string> renew_schedules(Schedule& schedule,
                                          const std::filesystem::path& state_folder);
 

@@ -184,13 +184,19 @@ TEST_F(Schedule, ARefusalOfSystemdLeavesItOffAndSaysSo) {
   }
 }
 
-TEST_F(Schedule, ATimerSystemdDidNotLoadIsSaid) {
+TEST_F(Schedule, ATimerSystemdDidNotLoadIsRegisteredAgainAndSaid) {
   ASSERT_EQ(schedule("on").status, 0);
   setenv("TREVANTO_SYSTEMCTL_LOAD_STATE", "bad-setting", 1);
   const test::CliRun status = schedule("status");
+  EXPECT_NE(status.out.find("non viene eseguita: systemd non ha caricato il timer (bad-setting)"),
+            std::string::npos)
+      << status.out;
   EXPECT_NE(status.out.find("Problema: systemd non ha caricato il timer (bad-setting)"),
             std::string::npos)
       << status.out;
+  const std::string enable = "--user enable --now trevanto-auto-" + schedule_id(archives);
+  const std::string calls = systemctl_calls();
+  EXPECT_NE(calls.find(enable), calls.rfind(enable)) << "registered again: " << calls;
 }
 
 TEST_F(Schedule, AFolderThatCannotBeScheduledIsRefusedAndNothingIsWritten) {
