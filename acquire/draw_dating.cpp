@@ -78,8 +78,8 @@ JudgedFind DrawDating::judge_find(const FoundDraw& find, std::size_t floor) cons
       counts_back && page_date_ && !label.dates.empty() &&
       std::all_of(label.dates.begin(), label.dates.end(),
                   [&](const PageDate* date) { return date->date == *page_date_; });
-  const bool dated_today = counts_back && label.today && label.dates.size() == 1 &&
-                           label.dates.front()->has_year();
+  const bool dated_today =
+      counts_back && label.today && label.dates.size() == 1 && label.dates.front()->has_year();
   if (label.found() && (dated_by_the_page || dated_today))
     date_from_evidence(judged, label.dates.front()->date);
   else if (label.found() && !label.dates.empty())

@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "import/draw_confirmation.h"
-#include "unattended/rome_time.h"
 #include "platform/clipboard.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
 #include "platform/process_control.h"
 #include "platform/schedule.h"
+#include "unattended/rome_time.h"
 
 namespace trevanto {
 

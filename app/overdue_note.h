@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "unattended/rome_time.h"
 #include "platform/message_boxes.h"
+#include "unattended/rome_time.h"
 
 namespace trevanto {
 

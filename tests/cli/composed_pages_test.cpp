@@ -161,10 +161,11 @@ std::string lotto_numbers(const std::string& record, int layout) {
       for (int w = 0; w < 11; ++w)
         wheel(w, kNames[w], "", " - ", "\n", false);
       // The rows pages put after the wheels.
-      text += "10eLotto: 2 - 5 - 11 - 17 - 23 - 31 - 36 - 40 - 44 - 47 - 52 - 58 - 61 - 66 - 70 "
-              "- 73 - 77 - 81 - 85 - 88\nNumero Oro: " +
-              number(record, 0) + "\nDoppio Oro: " + number(record, 0) + " - " +
-              number(record, 1) + "\n";
+      text +=
+          "10eLotto: 2 - 5 - 11 - 17 - 23 - 31 - 36 - 40 - 44 - 47 - 52 - 58 - 61 - 66 - 70 "
+          "- 73 - 77 - 81 - 85 - 88\nNumero Oro: " +
+          number(record, 0) + "\nDoppio Oro: " + number(record, 0) + " - " + number(record, 1) +
+          "\n";
       break;
   }
   return text;
@@ -196,8 +197,8 @@ std::string super_numbers(const std::string& record, int layout) {
     default:
       for (int k = 0; k < 6; ++k)
         six += number(record, k) + (k < 5 ? " – " : "");
-      return six + ". Superstar: " + number(record, kSuperIndex) + ". Jolly: " +
-             number(record, kJollyIndex) + ".\n";
+      return six + ". Superstar: " + number(record, kSuperIndex) +
+             ". Jolly: " + number(record, kJollyIndex) + ".\n";
   }
 }
 
