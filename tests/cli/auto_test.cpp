@@ -169,6 +169,7 @@ TEST_F(Auto, AFolderHeldByAnotherImportEndsTheRunQuietly) {
   EXPECT_EQ(folder.read("00"), stored);
   const std::string log = test::read_file(user / "state" / "trevanto" / kAutoLogName);
   EXPECT_NE(log.find("cartella occupata"), std::string::npos) << log;
+  EXPECT_EQ(log.find("danneggiati"), std::string::npos) << log;
   // The next run does the job.
   EXPECT_EQ(run_at(rome_moment({22, 8, 2026}, 9, 30)).status, 0);
   EXPECT_TRUE(folder.read("00") == lotto);

@@ -310,6 +310,15 @@ TEST(AutoDecision, SuperEnalottoRemindersFollowTheGameAndCanBeSwitchedOff) {
       "Mancano 16 estrazioni del SuperEnalotto, da martedì 03/02 a sabato 28/02: copiare le "
       "pagine dei risultati e premere SUPER ENALOTTO."))
       << told.notices.back();
+  // The draws moved to Mondays by Christmas and New Year are named, each once.
+  const AutoDecision holidays =
+      decide(rome(31, 12, 2025, 13, 0), {}, answered(ServerAnswer::kNotModified),
+             lotto_before(20251231), super_before(20251221));
+  ASSERT_FALSE(holidays.notices.empty());
+  EXPECT_TRUE(holidays.notices.back().starts_with(
+      "Mancano le estrazioni del SuperEnalotto di lunedì 22/12, martedì 23/12, sabato 27/12, "
+      "lunedì 29/12 e martedì 30/12:"))
+      << holidays.notices.back();
   const AutoDecision quiet = decide(rome(1, 3, 2026, 13, 0), {},
                                     answered(ServerAnswer::kNotModified), lotto, super, {false});
   for (const std::string& notice : quiet.notices)
