@@ -76,7 +76,6 @@ class Auto : public ::testing::Test {
     folder.write("00", records_before(lotto, kLottoRecordLength11, 20260811));
     folder.write("SE", records_before(test::read_file(test::real_archive("SE")),
                                       kSuperEnalottoRecordLength, 20260820));
-    test::TestResponse history;
     history.headers = {{"ETag", "\"storico-1\""}};
     history.body = test::stored_zip("storico.txt", test::official_history_of(lotto));
     server.route("/storico.zip", history);
@@ -111,6 +110,7 @@ class Auto : public ::testing::Test {
   }
 
   std::string lotto;
+  test::TestResponse history;  // the official history, as the server gives it
   test::TempFolder folder;
   test::TempFolder user;
   UserFolderAt cache{"XDG_CACHE_HOME", user / "cache"};
@@ -155,6 +155,26 @@ TEST_F(Auto, ObeysRetryAfterAcrossRuns) {
   EXPECT_EQ(server.requests().size(), asked);
   run_at(evening + std::chrono::minutes(61));
   EXPECT_EQ(server.requests().size(), asked + 1);
+
+  // A day-long wait; a download the user starts does not wait, says until when the
+  // server asked to, and its answer ends the wait for the unattended runs too.
+  server.route("/storico.zip", history);
+  server.answer_once("/storico.zip", {503, {{"Retry-After", "86400"}}, "", {}});
+  const Moment night = evening + std::chrono::hours(3);
+  run_at(night);
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(
+      run_cli({"--folder", folder.path().string(), "download", "--url", server.url("/storico.zip")},
+              folder.path(), in, out, err, false, night + std::chrono::minutes(5)),
+      0)
+      << err.str();
+  EXPECT_NE((out.str() + err.str()).find("il server ha chiesto agli aggiornamenti automatici"),
+            std::string::npos)
+      << out.str() << err.str();
+  const std::size_t before = server.requests().size();
+  run_at(night + std::chrono::minutes(10));
+  EXPECT_EQ(server.requests().size(), before + 1);
 }
 
 TEST_F(Auto, AFolderHeldByAnotherImportEndsTheRunQuietly) {
