@@ -47,10 +47,13 @@ mkdir -p "$work/auto"
 head -c $((119 * 40)) "$root/tests/data/real/00" >"$work/auto/00"
 log=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")/TREVANTO/auto.log
 rm -f "$log"
-if ! (cd "$work" && timeout 120 xvfb-run -a wine "$windows_build/app/trevanto.exe" --auto \
+# No server is a failure the next run may not have: exit status 75.
+ended=0
+(cd "$work" && timeout 120 xvfb-run -a wine "$windows_build/app/trevanto.exe" --auto \
   --folder "Z:$(echo "$work/auto" | tr / '\\')" --url http://127.0.0.1:9/storico.zip \
-  >>"$work/wine.log" 2>&1); then
-  echo "window_under_wine: trevanto.exe --auto non è finito da sé" >&2
+  >>"$work/wine.log" 2>&1) || ended=$?
+if [ "$ended" != 75 ]; then
+  echo "window_under_wine: trevanto.exe --auto non è finito da sé con 75 ($ended)" >&2
   status=1
 fi
 wineserver -w
