@@ -11,17 +11,6 @@ constexpr std::size_t kLookBack = 300;
 // Lines without words (blank, dashes, the game's name) skipped on the way to a heading.
 constexpr int kSkippedLines = 4;
 
-bool is_upper_letter_at(std::string_view text, std::size_t at) {
-  if (at >= text.size())
-    return false;
-  const auto c = static_cast<unsigned char>(text[at]);
-  if (c >= 'A' && c <= 'Z')
-    return true;
-  // "À" to "Þ" in UTF-8: C3 80 to C3 9E.
-  return c == 0xC3 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-         static_cast<unsigned char>(text[at + 1]) <= 0x9E;
-}
-
 // A sentence ends at ".", "!" or "?" followed by a blank and a capital letter: "n. 41"
 // and "ecc. e" go on.
 bool ends_sentence(std::string_view text, std::size_t at) {
@@ -33,7 +22,7 @@ bool ends_sentence(std::string_view text, std::size_t at) {
     return false;
   while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
     ++next;
-  return is_upper_letter_at(text, next);
+  return capital_letter_at(text, next);
 }
 
 // Where the sentence ending at `end` starts, not before `limit`; `at_line_start` tells
@@ -53,18 +42,10 @@ std::size_t sentence_start(std::string_view text, std::size_t end, std::size_t l
   return limit;
 }
 
-std::size_t first_token_at(const TokenizedText& words, std::size_t at) {
-  const auto& tokens = words.tokens();
-  return static_cast<std::size_t>(
-      std::lower_bound(tokens.begin(), tokens.end(), at,
-                       [](const Token& token, std::size_t from) { return token.begin < from; }) -
-      tokens.begin());
-}
-
 // A line with nothing but punctuation, or only the game's name ("SuperEnalotto").
 bool is_wordless_line(const TokenizedText& words, TextSpan line) {
   const auto& tokens = words.tokens();
-  for (std::size_t i = first_token_at(words, line.begin);
+  for (std::size_t i = words.first_token_at(line.begin);
        i < tokens.size() && tokens[i].end <= line.end; ++i) {
     const std::string_view word = words.upper(i);
     if (tokens[i].number ||
@@ -77,7 +58,7 @@ bool is_wordless_line(const TokenizedText& words, TextSpan line) {
 }  // namespace
 
 bool has_words(const TokenizedText& words, TextSpan span) {
-  const std::size_t i = first_token_at(words, span.begin);
+  const std::size_t i = words.first_token_at(span.begin);
   return i < words.tokens().size() && words.tokens()[i].end <= span.end;
 }
 

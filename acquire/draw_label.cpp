@@ -5,6 +5,7 @@
 
 #include "acquire/label_words.h"
 #include "acquire/reading_words.h"
+#include "archive/utf8_text.h"
 
 namespace trevanto {
 namespace {
@@ -18,17 +19,6 @@ constexpr int kLabelLines = 3;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
-}
-
-bool is_upper_letter_at(std::string_view text, std::size_t at) {
-  if (at >= text.size())
-    return false;
-  const auto c = static_cast<unsigned char>(text[at]);
-  if (c >= 'A' && c <= 'Z')
-    return true;
-  // "À" to "Þ" in UTF-8: C3 80 to C3 9E.
-  return c == 0xC3 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-         static_cast<unsigned char>(text[at + 1]) <= 0x9E;
 }
 
 // Where a clause ends: ":", ";", "!", "?", or a "." that ends a sentence (followed by
@@ -50,20 +40,7 @@ bool ends_clause(std::string_view text, std::size_t at, std::size_t end) {
     return false;
   while (next < end && is_blank(text[next]))
     ++next;
-  return next >= end || is_upper_letter_at(text, next);
-}
-
-std::size_t first_token_at(const TokenizedText& words, std::size_t at) {
-  const auto& tokens = words.tokens();
-  return static_cast<std::size_t>(
-      std::lower_bound(tokens.begin(), tokens.end(), at,
-                       [](const Token& token, std::size_t from) { return token.begin < from; }) -
-      tokens.begin());
-}
-
-bool has_tokens(const TokenizedText& words, TextSpan span) {
-  const std::size_t i = first_token_at(words, span.begin);
-  return i < words.tokens().size() && words.tokens()[i].end <= span.end;
+  return next >= end || capital_letter_at(text, next);
 }
 
 // What one clause adds to a label.
@@ -81,7 +58,7 @@ class LabelReader {
 
   DrawLabel read_line(TextSpan line) {
     bool boundary = false;
-    if (!has_tokens(words_, line) || !take_line(line, false, boundary) || label_.parts.empty())
+    if (!has_words(words_, line) || !take_line(line, false, boundary) || label_.parts.empty())
       return {};
     return finished();
   }
@@ -93,7 +70,7 @@ class LabelReader {
       --line_begin;
     // The numbers' own clause, then the lines above.
     bool boundary = false;
-    if (has_tokens(words_, {line_begin, begin})) {
+    if (has_words(words_, {line_begin, begin})) {
       if (!take_line({line_begin, begin}, false, boundary))
         return {};
     }
@@ -105,7 +82,7 @@ class LabelReader {
         --start;
       above = start;
       const TextSpan line{start, line_end};
-      if (!has_tokens(words_, line))
+      if (!has_words(words_, line))
         continue;  // a blank line, or dashes
       ++lines;
       if (!take_line(line, true, boundary))
@@ -129,7 +106,7 @@ class LabelReader {
     bool line_dated = false;
     bool line_ties = false;
     for (auto it = clauses.rbegin(); it != clauses.rend(); ++it) {
-      if (!has_tokens(words_, *it))
+      if (!has_words(words_, *it))
         continue;
       ClauseWords clause = read_clause(*it);
       if (!clause.label) {
@@ -153,7 +130,7 @@ class LabelReader {
       label_.parts.push_back({start, line.end});
     if (line_dated && line_ties)
       label_.dated_beside_a_result = true;
-    if (start > line.begin && has_tokens(words_, {line.begin, start}))
+    if (start > line.begin && has_words(words_, {line.begin, start}))
       boundary = true;
     return true;
   }
@@ -210,7 +187,7 @@ class LabelReader {
     bool ordinal = false;
     bool week = false;
     const auto& tokens = words_.tokens();
-    for (std::size_t i = first_token_at(words_, clause.begin);
+    for (std::size_t i = words_.first_token_at(clause.begin);
          i < tokens.size() && tokens[i].end <= clause.end; ++i) {
       if (inside_a_date(found, tokens[i]))
         continue;
@@ -328,7 +305,7 @@ class LabelReader {
     std::size_t line_begin = top.begin;
     while (line_begin > 0 && text_[line_begin - 1] != '\n')
       --line_begin;
-    if (line_begin != top.begin && has_tokens(words_, {line_begin, top.begin}))
+    if (line_begin != top.begin && has_words(words_, {line_begin, top.begin}))
       return false;  // a clause of its own line ends before it
     if (line_begin == 0)
       return false;
@@ -376,14 +353,7 @@ std::string label_text(const TokenizedText& words, const DrawLabel& label) {
       text += " ";
     text += part;
   }
-  if (text.size() > kLongest) {
-    std::size_t cut = kLongest;
-    // Not inside a character of UTF-8.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-      --cut;
-    text = text.substr(0, cut) + "…";
-  }
-  return text;
+  return cut_utf8(text, kLongest);
 }
 
 }  // namespace trevanto

@@ -1,5 +1,6 @@
 #include "acquire/text_tokens.h"
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -75,6 +76,24 @@ std::vector<Token> tokenize(std::string_view text) {
 
 TokenizedText::TokenizedText(std::string_view text)
     : text_(text), upper_(ascii_upper(text)), tokens_(tokenize(text)) {}
+
+std::size_t TokenizedText::first_token_at(std::size_t at) const {
+  return static_cast<std::size_t>(
+      std::lower_bound(tokens_.begin(), tokens_.end(), at,
+                       [](const Token& token, std::size_t from) { return token.begin < from; }) -
+      tokens_.begin());
+}
+
+bool capital_letter_at(std::string_view text, std::size_t at) {
+  if (at >= text.size())
+    return false;
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c >= 'A' && c <= 'Z')
+    return true;
+  // "À" to "Þ" in UTF-8: C3 80 to C3 9E.
+  return c == 0xC3 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+         static_cast<unsigned char>(text[at + 1]) <= 0x9E;
+}
 
 bool has_line_break(std::string_view separator) {
   return separator.find_first_of("\r\n") != std::string_view::npos;

@@ -40,12 +40,18 @@ class TokenizedText {
   std::string_view separator(std::size_t left, std::size_t right) const {
     return text_.substr(tokens_[left].end, tokens_[right].begin - tokens_[left].end);
   }
+  // The index of the first token that starts at or after `at` (tokens().size() when
+  // none does).
+  std::size_t first_token_at(std::size_t at) const;
 
  private:
   std::string_view text_;
   std::string upper_;
   std::vector<Token> tokens_;
 };
+
+// Whether a capital letter starts at `at`: A to Z, or "À" to "Þ" in UTF-8.
+bool capital_letter_at(std::string_view text, std::size_t at);
 
 // Separators between tokens. Blanks are spaces, tabs and no-break spaces.
 bool has_line_break(std::string_view separator);

@@ -56,9 +56,9 @@ OverdueNote::OverdueNote(QLabel* panel, MessageBoxes& messages)
 }
 
 void OverdueNote::show_for(const std::filesystem::path& archive_folder, Moment now) {
-  const DrawCalendar lotto = lotto_calendar_of(archive_folder);
-  const DrawCalendar super_enalotto = super_enalotto_calendar_of(archive_folder);
-  reminders_ = overdue_reminders(lotto, super_enalotto, now);
+  const MissingDraws missing = missing_draws(lotto_calendar_of(archive_folder),
+                                             super_enalotto_calendar_of(archive_folder), now);
+  reminders_ = overdue_reminders(missing, now);
   if (reminders_.empty()) {
     panel_->setText(caption_);
     panel_->setFont(caption_font_);
@@ -69,12 +69,12 @@ void OverdueNote::show_for(const std::filesystem::path& archive_folder, Moment n
   }
   QStringList lines;
   QStringList with_hints;
-  if (const auto days = missing_draws(lotto, now); !days.empty()) {
-    lines << QString::fromStdString(panel_line("Lotto", days, now));
+  if (!missing.lotto.empty()) {
+    lines << QString::fromStdString(panel_line("Lotto", missing.lotto, now));
     with_hints << lines.back() + " – scaricare lo storico (tasto destro) o premere LOTTO";
   }
-  if (const auto days = missing_draws(super_enalotto, now); !days.empty()) {
-    lines << QString::fromStdString(panel_line("SuperEnalotto", days, now));
+  if (!missing.super_enalotto.empty()) {
+    lines << QString::fromStdString(panel_line("SuperEnalotto", missing.super_enalotto, now));
     with_hints << lines.back() + " – copiare i risultati e premere SUPER ENALOTTO";
   }
   // The text is never cut: what to do is said when it fits at a readable size, else

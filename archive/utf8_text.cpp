@@ -5,14 +5,19 @@ namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // "…"
 
-// The length of the valid character that starts at `at`, or 0.
-std::size_t character_length(std::string_view text, std::size_t at) {
+bool is_control(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
+
+}  // namespace
+
+Utf8Character utf8_character_at(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
   const unsigned char first = byte(0);
   if (first < 0x80)
-    return 1;
+    return {first, 1};
   std::size_t length = 0;
-  unsigned lowest = 0;
+  char32_t lowest = 0;
   if (first >= 0xC2 && first <= 0xDF) {
     length = 2;
   } else if (first >= 0xE0 && first <= 0xEF) {
@@ -22,32 +27,36 @@ std::size_t character_length(std::string_view text, std::size_t at) {
     length = 4;
     lowest = 0x10000;
   } else {
-    return 0;  // a continuation byte, an overlong two-byte start, or no start at all
+    return {};  // a continuation byte, an overlong two-byte start, or no start at all
   }
   if (at + length > text.size())
-    return 0;
-  unsigned point = first & (0x7F >> length);
+    return {};
+  char32_t point = first & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xC0) != 0x80)
-      return 0;
+      return {};
     point = (point << 6) | (byte(i) & 0x3F);
   }
   if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-    return 0;  // overlong, beyond Unicode, or a surrogate
-  return length;
+    return {};  // overlong, beyond Unicode, or a surrogate
+  return {point, length};
 }
 
-bool is_control(unsigned char c) {
-  return c < 0x20 || c == 0x7F;
+bool is_valid_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8_character_at(text, at).length;
+    if (length == 0)
+      return false;
+    at += length;
+  }
+  return true;
 }
-
-}  // namespace
 
 std::string valid_utf8(std::string_view text) {
   std::string valid;
   valid.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = character_length(text, at);
+    const std::size_t length = utf8_character_at(text, at).length;
     if (length == 0) {
       valid += '?';
       ++at;

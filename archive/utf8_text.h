@@ -11,6 +11,17 @@ namespace trevanto {
 // terminal: valid UTF-8, each byte that is not part of a valid character shown as "?".
 // The desktop's message bus refuses anything else, and a log must stay readable.
 
+// The code point of the valid UTF-8 character that starts at `at`, and its length in
+// bytes; a length of 0 where none does (a stray or missing continuation byte, an
+// overlong form, a surrogate, a point beyond Unicode).
+struct Utf8Character {
+  char32_t point = 0;
+  std::size_t length = 0;
+};
+Utf8Character utf8_character_at(std::string_view text, std::size_t at);
+
+bool is_valid_utf8(std::string_view text);
+
 // Valid UTF-8; line breaks and tabs kept, other control characters shown as "?".
 std::string valid_utf8(std::string_view text);
 

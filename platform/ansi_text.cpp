@@ -31,51 +31,7 @@ void append_utf8(std::string& out, char32_t point) {
   }
 }
 
-// The code point at `pos` and its length, or a length of 0 for invalid UTF-8.
-std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 0;
-  char32_t point = 0;
-  if (lead < 0x80) {
-    return {lead, 1};
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    point = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    point = lead & 0x07;
-  } else {
-    return {0, 0};
-  }
-  if (pos + length > text.size())
-    return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80)
-      return {0, 0};
-    point = (point << 6) | (next & 0x3F);
-  }
-  // Overlong forms, surrogates and points beyond Unicode are not UTF-8.
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < kSmallest[length] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF)
-    return {0, 0};
-  return {point, length};
-}
-
 }  // namespace
-
-bool is_valid_utf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto [point, length] = decode(text, pos);
-    if (length == 0)
-      return false;
-    pos += length;
-  }
-  return true;
-}
 
 std::string windows_1252_to_utf8(std::string_view text) {
   std::string out;
@@ -91,7 +47,7 @@ std::optional<std::string> utf8_to_windows_1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
-    const auto [point, length] = decode(text, pos);
+    const auto [point, length] = utf8_character_at(text, pos);
     if (length == 0)
       return std::nullopt;
     pos += length;

@@ -33,56 +33,40 @@ std::string autostart_of(const std::string& id) {
   return base_name(id) + ".desktop";
 }
 
+// The text with a backslash before each character of `backslashed` and each
+// character of `doubled` written twice.
+std::string escaped(std::string_view text, std::string_view backslashed, std::string_view doubled) {
+  std::string result;
+  for (const char c : text) {
+    if (backslashed.find(c) != std::string_view::npos)
+      result += '\\';
+    if (doubled.find(c) != std::string_view::npos)
+      result += c;
+    result += c;
+  }
+  return result;
+}
+
 // One word of ExecStart, quoted as systemd reads it: "%" and "$" would be expanded.
 std::string unit_word(const std::string& word) {
-  std::string quoted = "\"";
-  for (const char c : word) {
-    if (c == '"' || c == '\\')
-      quoted += '\\';
-    if (c == '%')
-      quoted += '%';
-    if (c == '$')
-      quoted += '$';
-    quoted += c;
-  }
-  return quoted + "\"";
+  return "\"" + escaped(word, "\"\\", "%$") + "\"";
 }
 
 // A path as a unit's setting takes it: "%" would start a specifier.
 std::string unit_path(const std::string& path) {
-  std::string escaped;
-  for (const char c : path) {
-    if (c == '%')
-      escaped += '%';
-    escaped += c;
-  }
-  return escaped;
+  return escaped(path, "", "%");
 }
 
 // One word of a desktop entry's Exec, quoted as the desktop-entry rules ask: inside
 // double quotes a backslash before ", `, $ and \, and % written twice.
 std::string desktop_word(const std::string& word) {
-  std::string quoted = "\"";
-  for (const char c : word) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\')
-      quoted += '\\';
-    if (c == '%')
-      quoted += '%';
-    quoted += c;
-  }
-  return quoted + "\"";
+  return "\"" + escaped(word, "\"`$\\", "%") + "\"";
 }
 
 // The value of a desktop entry's key is itself a string whose backslashes are escapes:
 // each backslash of the Exec line is written twice.
 std::string desktop_string(const std::string& value) {
-  std::string escaped;
-  for (const char c : value) {
-    if (c == '\\')
-      escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
+  return escaped(value, "\\", "");
 }
 
 std::string command_line(const ScheduledRun& run, std::string (*quote)(const std::string&)) {
@@ -207,7 +191,14 @@ class SystemdSchedule : public Schedule {
     return run_program(arguments);
   }
 
-  static bool user_manager_runs() { return systemctl({"show-environment"}).exit_code == 0; }
+  // Asked once for the life of the object (a command, or the window): a user's service
+  // manager runs for the whole session, or not at all.
+  bool user_manager_runs() {
+    if (!manager_runs_)
+      manager_runs_ = systemctl({"show-environment"}).exit_code == 0;
+    return *manager_runs_;
+  }
+  std::optional<bool> manager_runs_;
 
   static void write(const fs::path& file, const std::string& text) {
     std::error_code error;

@@ -217,31 +217,29 @@ bool may_ask(Moment now, const AutoState& state) {
 }
 
 std::vector<DrawDate> missing_draws(const DrawCalendar& archive, Moment now) {
-  std::vector<DrawDate> missing;
   const auto oldest = archive.oldest();
   if (!oldest || !archive.knows_the_game())
-    return missing;
-  const int today = day_number(rome_day(now));
-  for (int day = day_number(*oldest) + 1; day < today; ++day) {
-    const DrawDate date = date_of_day(day);
-    // A public holiday has its draw moved; an unsure day may have none.
-    if (archive.kind(date) != DayKind::kDraw || archive.holds(date))
-      continue;
-    if (now >= rome_moment(date_of_day(day + 1), kOverdueHour, 0))
-      missing.push_back(date);
-  }
+    return {};
+  // A public holiday has its draw moved; an unsure day may have none: only sure draw
+  // days count, each from noon of the day after it.
+  std::vector<DrawDate> missing = archive.missing_between(*oldest, rome_day(now)).days;
+  while (!missing.empty() &&
+         now < rome_moment(date_of_day(day_number(missing.back()) + 1), kOverdueHour, 0))
+    missing.pop_back();
   return missing;
 }
 
-std::vector<std::string> overdue_reminders(const DrawCalendar& lotto,
-                                           const DrawCalendar& super_enalotto, Moment now) {
+MissingDraws missing_draws(const DrawCalendar& lotto, const DrawCalendar& super_enalotto,
+                           Moment now) {
+  return {missing_draws(lotto, now), missing_draws(super_enalotto, now)};
+}
+
+std::vector<std::string> overdue_reminders(const MissingDraws& missing, Moment now) {
   std::vector<std::string> reminders;
-  const std::vector<DrawDate> lotto_missing = missing_draws(lotto, now);
-  if (!lotto_missing.empty())
-    reminders.push_back(lotto_missing_reminder(lotto_missing, now));
-  const std::vector<DrawDate> super_missing = missing_draws(super_enalotto, now);
-  if (!super_missing.empty())
-    reminders.push_back(super_enalotto_missing_notice(super_missing, now));
+  if (!missing.lotto.empty())
+    reminders.push_back(lotto_missing_reminder(missing.lotto, now));
+  if (!missing.super_enalotto.empty())
+    reminders.push_back(super_enalotto_missing_notice(missing.super_enalotto, now));
   return reminders;
 }
 

@@ -77,10 +77,17 @@ bool may_ask(Moment now, const AutoState& state);
 // changed.
 std::vector<DrawDate> missing_draws(const DrawCalendar& archive, Moment now);
 
-// What the window says at start of the draws missing for its folder, one line per game
-// with every missing draw counted and what to do; none when nothing is missing.
-std::vector<std::string> overdue_reminders(const DrawCalendar& lotto,
-                                           const DrawCalendar& super_enalotto, Moment now);
+// Both games' missing draws.
+struct MissingDraws {
+  std::vector<DrawDate> lotto;
+  std::vector<DrawDate> super_enalotto;
+};
+MissingDraws missing_draws(const DrawCalendar& lotto, const DrawCalendar& super_enalotto,
+                           Moment now);
+
+// What the window and the status say of the draws missing for a folder, one line per
+// game with every missing draw counted and what to do; none when nothing is missing.
+std::vector<std::string> overdue_reminders(const MissingDraws& missing, Moment now);
 
 // The whole decision, a pure function of the clock, what each game's archive holds
 // (the Lotto one after this run's import; an empty calendar for a game whose archive is

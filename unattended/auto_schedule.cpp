@@ -5,7 +5,6 @@
 
 #include "archive/archive_error.h"
 #include "archive/archive_format.h"
-#include "archive/checksum.h"
 #include "archive/durable_file.h"
 #include "archive/utf8_text.h"
 #include "import/history_download.h"
@@ -144,8 +143,9 @@ std::vector<std::string> folder_lines(Schedule& schedule, const fs::path& state_
     lines.push_back("  Ultimo errore: " + rome_time_text(*state.last_failure_at, now) + ": " +
                     state.last_failure);
   if (status.on) {
-    for (const std::string& missing :
-         overdue_reminders(lotto_calendar_of(folder), super_enalotto_calendar_of(folder), now))
+    for (const std::string& missing : overdue_reminders(
+             missing_draws(lotto_calendar_of(folder), super_enalotto_calendar_of(folder), now),
+             now))
       lines.push_back("  " + missing);
   }
   return lines;
@@ -176,11 +176,7 @@ std::string history_address(const std::optional<std::string>& url, const fs::pat
 }
 
 std::string schedule_id(const fs::path& archive_folder) {
-  char id[24];
-  std::snprintf(
-      id, sizeof id, "%016llx",
-      static_cast<unsigned long long>(checksum(path_text(state_folder_key(archive_folder)))));
-  return id;
+  return folder_id(archive_folder);
 }
 
 ScheduledRun scheduled_run(const KeptSchedule& kept) {

@@ -8,6 +8,7 @@
 
 #include "acquire/draw_days.h"
 #include "archive/archive_error.h"
+#include "archive/checked_text.h"
 #include "archive/checksum.h"
 #include "archive/durable_file.h"
 #include "archive/utf8_text.h"
@@ -192,17 +193,14 @@ std::string format_auto_state(const AutoState& state, const fs::path& folder) {
     line("copia-somma", state.copy_checksum);
   if (!state.copy_dates.empty())
     line("copia-date", state.copy_dates);
-  text += "fine " + std::to_string(checksum(text)) + "\n";
-  return text;
+  return closed_with_checksum(std::move(text));
 }
 
 std::optional<AutoState> parse_auto_state(std::string_view text, const fs::path& folder) {
-  const std::size_t last = text.rfind("fine ");
-  if (last == std::string_view::npos || text.empty() || text.back() != '\n' ||
-      text.substr(last + 5, text.size() - last - 6) !=
-          std::to_string(checksum(text.substr(0, last))))
+  const std::optional<std::string_view> body = checked_body(text);
+  if (!body)
     return std::nullopt;  // cut short, zeros, or altered
-  std::istringstream lines{std::string(text.substr(0, last))};
+  std::istringstream lines{std::string(*body)};
   std::string line;
   if (!std::getline(lines, line) || (line != kFirstLine && line != kFirstLineBefore) ||
       !std::getline(lines, line) || line != "cartella " + path_text(folder))
@@ -228,13 +226,17 @@ fs::path state_folder_key(const fs::path& archive_folder) {
   return key;
 }
 
+std::string folder_id(const fs::path& archive_folder) {
+  char id[24];
+  std::snprintf(
+      id, sizeof id, "%016llx",
+      static_cast<unsigned long long>(checksum(path_text(state_folder_key(archive_folder)))));
+  return id;
+}
+
 fs::path auto_state_file(const fs::path& state_folder, const fs::path& archive_folder) {
   // One file per archive folder, named by its path: the folder's own name may repeat.
-  char name[40];
-  std::snprintf(
-      name, sizeof name, "auto-%016llx.stato",
-      static_cast<unsigned long long>(checksum(path_text(state_folder_key(archive_folder)))));
-  return state_folder / name;
+  return state_folder / ("auto-" + folder_id(archive_folder) + ".stato");
 }
 
 ReadState read_auto_state(const fs::path& state_folder, const fs::path& archive_folder,

@@ -53,6 +53,10 @@ std::optional<AutoState> parse_auto_state(std::string_view text,
 // no trailing separator, so that "DIR", "DIR/" and "./DIR" are one folder.
 std::filesystem::path state_folder_key(const std::filesystem::path& archive_folder);
 
+// Sixteen hex digits that name the folder (its key's checksum): its state file and its
+// schedule are named by them.
+std::string folder_id(const std::filesystem::path& archive_folder);
+
 // The state file of an archive folder in `state_folder`, and the log of every run.
 std::filesystem::path auto_state_file(const std::filesystem::path& state_folder,
                                       const std::filesystem::path& archive_folder);
