@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "archive/archive_error.h"
-#include "archive/checksum.h"
+#include "archive/checked_text.h"
 #include "archive/durable_file.h"
 #include "archive/rollback_journal.h"
 
@@ -29,17 +29,14 @@ std::string format_notes(const std::vector<TextDrawNote>& notes) {
   text += '\n';
   for (const TextDrawNote& note : notes)
     text += note.archive + ' ' + note.record + ' ' + std::to_string(note.when) + '\n';
-  text += "fine " + std::to_string(checksum(text)) + "\n";
-  return text;
+  return closed_with_checksum(std::move(text));
 }
 
 std::optional<std::vector<TextDrawNote>> parse_notes(std::string_view text) {
-  const std::size_t last = text.rfind("fine ");
-  if (last == std::string_view::npos || text.empty() || text.back() != '\n' ||
-      text.substr(last + 5, text.size() - last - 6) !=
-          std::to_string(checksum(text.substr(0, last))))
+  const std::optional<std::string_view> body = checked_body(text);
+  if (!body)
     return std::nullopt;
-  std::istringstream lines{std::string(text.substr(0, last))};
+  std::istringstream lines{std::string(*body)};
   std::string line;
   if (!std::getline(lines, line) || line != kFirstLine)
     return std::nullopt;
@@ -73,7 +70,14 @@ void note_text_draws(const fs::path& folder, const std::vector<TextDrawNote>& ad
   if (added.empty())
     return;
   std::vector<TextDrawNote> notes = noted_text_draws(folder);
-  notes.insert(notes.end(), added.begin(), added.end());
+  const std::size_t before = notes.size();
+  // A draw noted already (a run cut after its notes, done again) keeps its one note.
+  for (const TextDrawNote& note : added) {
+    if (!came_from_a_text(notes, note.archive, note.record))
+      notes.push_back(note);
+  }
+  if (notes.size() == before)
+    return;
   if (notes.size() > kKeptNotes)
     notes.erase(notes.begin(), notes.end() - static_cast<std::ptrdiff_t>(kKeptNotes));
   replace_file(folder / kTextDrawsFileName, folder / kTextDrawsTemporaryName, format_notes(notes));

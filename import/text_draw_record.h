@@ -29,8 +29,8 @@ struct TextDrawNote {
 // damaged.
 std::vector<TextDrawNote> noted_text_draws(const std::filesystem::path& folder);
 
-// Adds the draws to the folder's record (its newest few hundred are kept), replacing
-// it whole. Throws ArchiveError naming the file.
+// Adds the draws not noted yet to the folder's record (its newest few hundred are
+// kept), replacing it whole. Throws ArchiveError naming the file.
 void note_text_draws(const std::filesystem::path& folder, const std::vector<TextDrawNote>& added);
 
 // Whether the archive's record is, byte for byte, a draw noted as stored from a text.

@@ -41,7 +41,20 @@ std::int64_t seconds_now() {
 struct Merged {
   bool stored = false;
   std::vector<TextDrawNote> noted;  // the draws written, to note as coming from a text
+  std::string noting_failed;        // why they could not be noted
 };
+
+// Notes the draws about to be written as coming from a text. Before the archive: a
+// note whose draw a cut kept from the archive is never matched (the archive holds
+// other bytes), while a draw written and not noted could no longer be put right by the
+// official history.
+void note_before_storing(const FolderSession& session, Merged& merged) {
+  try {
+    note_text_draws(session.folder(), merged.noted);
+  } catch (const std::exception& error) {
+    merged.noting_failed = describe_failure(error);
+  }
+}
 
 // Merges the draws and writes the archive once. Throws ArchiveError when the archive
 // cannot take a draw, after storing the draws that came before it; DrawConflictError,
@@ -58,6 +71,7 @@ void merge_draws(const FolderSession& session, WindowState& state, ImportHost& h
   auto store = [&] {
     if (!merge || !merge->has_changes())
       return;
+    note_before_storing(session, merged);
     ArchiveTransaction transaction(session);
     const CounterBump counter(state.lists.File2, bump_counter ? added : 0);
     counter.add_to(transaction);
@@ -163,15 +177,11 @@ StoredTextDraws store_text_draws(WindowState& state, ImportHost& host, ImportKin
   } catch (const std::exception& error) {
     failure = describe_failure(error);
   }
-  if (merged.stored) {
-    try {
-      note_text_draws(held.session().folder(), merged.noted);
-    } catch (const std::exception& error) {
-      held.host().messages.show_message(
-          "Le estrazioni sono state inserite, ma non annotate come prese da un testo: " +
-              describe_failure(error),
-          kTitle, MessageIcon::kExclamation);
-    }
+  if (merged.stored && !merged.noting_failed.empty()) {
+    held.host().messages.show_message(
+        "Le estrazioni sono state inserite, ma non annotate come prese da un testo: " +
+            merged.noting_failed,
+        kTitle, MessageIcon::kExclamation);
   }
   // Draws stored before a failure stay: the delay files must follow them. What was
   // stored becomes final with the delay files' names, or on its own.

@@ -133,6 +133,20 @@ TEST_F(OfficialHistory, ADrawFromATextThatTheHistoryContradictsIsPutRight) {
   EXPECT_EQ(folder.read("14"), " 8\r\n");
 }
 
+// A record of the text draws damaged since (one byte altered) says nothing of where the
+// draw came from: the history only lists it.
+TEST_F(OfficialHistory, ADamagedRecordOfTheTextDrawsPutsNothingRight) {
+  folder.write("pagina.txt", lotto_page("Estrazione del Lotto di giovedì 20 agosto 2026",
+                                        with_a_slip(records[6])));
+  ASSERT_EQ(run({"--folder", folder.path().string(), "lotto", "pagina.txt"}, folder.path()).status,
+            kExitDone);
+  std::string altered = folder.read("trevanto.testi");
+  altered[altered.find('\n') + 1] ^= 1;
+  folder.write("trevanto.testi", altered);
+  EXPECT_EQ(import((kHistory / "storico.txt").string()).status, kExitFailed);
+  EXPECT_NE(folder.read("00").find(with_a_slip(records[6])), std::string::npos);
+}
+
 TEST_F(OfficialHistory, AnyOtherDrawIsReplacedOnlyOnTheUsersWord) {
   std::string stored = folder.read("00");
   stored[9] = stored[9] == '1' ? '2' : '1';  // BARI's first number of the first draw

@@ -24,9 +24,11 @@
 #include <sstream>
 
 #include "archive/archive_format.h"
+#include "archive/checked_text.h"
 #include "archive/delay_files.h"
 #include "archive/record_format.h"
 #include "archive/rollback_journal.h"
+#include "import/text_draw_record.h"
 #include "tests/support/case_name.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/temp_folder.h"
@@ -460,6 +462,11 @@ TEST_P(PowerCuts, EveryStateACutCanLeaveEndsAsBeforeOrAsAfterTheRun) {
     if (!problem.empty() && archives == allowed.front() &&
         delay_files_of(read_folder(folder)) == delay_files_of(initial))
       problem.clear();
+    // The record of the draws stored from texts is whole, old or new, or not there.
+    const Folder files = read_folder(folder);
+    if (const auto noted = files.find(kTextDrawsFileName);
+        noted != files.end() && !checked_body(noted->second))
+      problem += " the record of the text draws is damaged";
     if (reported && archives != after)
       problem += " archives not as after the run the user was told of";
     else if (std::find(allowed.begin(), allowed.end(), archives) == allowed.end())
@@ -497,117 +504,138 @@ struct PowerCutName {
 
 INSTANTIATE_TEST_SUITE_P(
     Imports, PowerCuts,
-    ::testing::Combine(::testing::Values(
-                           PowerCutCase{"update, an append",
-                                        [](const fs::path& folder, const fs::path&) {
-                                          update_files({"", {{2, 1, 0}}}, folder);
-                                        },
-                                        {"update"}},
-                           PowerCutCase{"update, an insertion listed newest first",
-                                        [](const fs::path& folder, const fs::path&) {
-                                          update_files({"", {{10, 25, 40}}}, folder);
-                                        },
-                                        {"update"}},
-                           PowerCutCase{
-                               "update, several files",
-                               [](const fs::path& folder, const fs::path&) {
-                                 update_files({"", {{30, 20}, {3, 2}, {1, 0, 20}}}, folder);
-                               },
-                               {"update"}},
-                           PowerCutCase{"update, delay files already there",
-                                        [](const fs::path& folder, const fs::path&) {
-                                          update_files({"", {{1, 0}}}, folder);
-                                          test::run_cli(TREVANTO_CLI_PATH,
-                                                        {"--folder", folder.string(), "delays"},
-                                                        {});
-                                        },
-                                        {"update"}},
-                           PowerCutCase{"lotto FILE",
-                                        [](const fs::path& folder, const fs::path& outside) {
-                                          update_files({"", {{0}}}, folder);
-                                          fs::remove(folder / "a.qze");
-                                          test::write_file(outside / "pagina.txt",
-                                                           test::real_lotto_results_text(0));
-                                        },
-                                        {"lotto", "{OUT}/pagina.txt"}},
-                           PowerCutCase{"lotto FILE --replace, a draw put right",
-                                        [](const fs::path& folder, const fs::path& outside) {
-                                          update_files({"", {}}, folder);
-                                          // The newest draw stored with a slip: BARI's first
-                                          // two numbers swapped; the page has them right.
-                                          std::string lotto = test::read_file(folder / "00");
-                                          const std::size_t at =
-                                              lotto.size() - kLottoRecordLength11 + kDateTextLength;
-                                          std::swap(lotto[at], lotto[at + 2]);
-                                          std::swap(lotto[at + 1], lotto[at + 3]);
-                                          test::write_file(folder / "00", lotto);
-                                          test::run_cli(TREVANTO_CLI_PATH,
-                                                        {"--folder", folder.string(), "delays"},
-                                                        {});
-                                          test::write_file(outside / "pagina.txt",
-                                                           test::real_lotto_results_text(0));
-                                        },
-                                        {"lotto", "--replace", "{OUT}/pagina.txt"}},
-                           PowerCutCase{"superenalotto FILE",
-                                        [](const fs::path& folder, const fs::path& outside) {
-                                          update_files({"", {{0}}}, folder);
-                                          fs::remove(folder / "a.qze");
-                                          // Delay files that follow "00": this import has none to
-                                          // rebuild.
-                                          test::run_cli(TREVANTO_CLI_PATH,
-                                                        {"--folder", folder.string(), "delays"},
-                                                        {});
-                                          test::write_file(
-                                              outside / "pagina.txt",
-                                              test::real_super_enalotto_results_text(0));
-                                        },
-                                        {"superenalotto", "{OUT}/pagina.txt"}},
-                           PowerCutCase{
-                               "a start that takes back an interrupted import",
-                               [](const fs::path& folder, const fs::path&) {
-                                 update_files({"", {{0}}}, folder);
-                                 fs::remove(folder / "a.qze");
-                                 // What a cut during an append of two draws and the counter
-                                 // leaves: the journal, the archives and "14" half written.
-                                 const std::string lotto = test::read_file(folder / "00");
-                                 const std::string super = test::read_file(folder / "SE");
-                                 const std::string counter = test::read_file(folder / "14");
-                                 write_journal(
-                                     folder,
-                                     Journal{{ArchiveUndo{"00",
-                                                          kLottoRecordLength11,
-                                                          static_cast<std::int64_t>(lotto.size()),
-                                                          {}},
-                                              ArchiveUndo{"SE",
-                                                          kSuperEnalottoRecordLength,
-                                                          static_cast<std::int64_t>(super.size()),
-                                                          {}}},
-                                             CounterUndo{"14", counter}});
-                                 mark_delay_files_stale(folder);
-                                 test::write_file(folder / "00", lotto + lotto.substr(0, 150));
-                                 test::write_file(folder / "SE", super + super.substr(0, 25));
-                                 test::write_file(folder / "14", " 99\r\n");
-                               },
-                               {"update"},
-                               true},
-                           PowerCutCase{"history FILE",
-                                        [](const fs::path& folder, const fs::path&) {
-                                          // The history fixture covers the first three draws and
-                                          // the last five: one of each is missing.
-                                          const std::string real =
-                                              test::read_file(test::real_archive("00"));
-                                          const std::size_t length = kLottoRecordLength11;
-                                          const std::size_t count = real.size() / length;
-                                          std::string stored =
-                                              real.substr(0, length) +
+    ::testing::Combine(
+        ::testing::
+            Values(PowerCutCase{"update, an append",
+                                [](const fs::path& folder, const fs::path&) {
+                                  update_files({"", {{2, 1, 0}}}, folder);
+                                },
+                                {"update"}},
+                   PowerCutCase{"update, an insertion listed newest first",
+                                [](const fs::path& folder, const fs::path&) {
+                                  update_files({"", {{10, 25, 40}}}, folder);
+                                },
+                                {"update"}},
+                   PowerCutCase{"update, several files",
+                                [](const fs::path& folder, const fs::path&) {
+                                  update_files({"", {{30, 20}, {3, 2}, {1, 0, 20}}}, folder);
+                                },
+                                {"update"}},
+                   PowerCutCase{"update, delay files already there",
+                                [](const fs::path& folder, const fs::path&) {
+                                  update_files({"", {{1, 0}}}, folder);
+                                  test::run_cli(TREVANTO_CLI_PATH,
+                                                {"--folder", folder.string(), "delays"}, {});
+                                },
+                                {"update"}},
+                   PowerCutCase{
+                       "lotto FILE",
+                       [](const fs::path& folder, const fs::path& outside) {
+                         update_files({"", {{0}}}, folder);
+                         fs::remove(folder / "a.qze");
+                         test::write_file(outside / "pagina.txt", test::real_lotto_results_text(0));
+                       },
+                       {"lotto", "{OUT}/pagina.txt"}},
+                   PowerCutCase{"lotto FILE --replace, a draw put right",
+                                [](const fs::path& folder, const fs::path& outside) {
+                                  update_files({"", {}}, folder);
+                                  // The newest draw stored with a slip: BARI's first
+                                  // two numbers swapped; the page has them right.
+                                  std::string lotto = test::read_file(folder / "00");
+                                  const std::size_t at =
+                                      lotto.size() - kLottoRecordLength11 + kDateTextLength;
+                                  std::swap(lotto[at], lotto[at + 2]);
+                                  std::swap(lotto[at + 1], lotto[at + 3]);
+                                  test::write_file(folder / "00", lotto);
+                                  test::run_cli(TREVANTO_CLI_PATH,
+                                                {"--folder", folder.string(), "delays"}, {});
+                                  test::write_file(outside / "pagina.txt",
+                                                   test::real_lotto_results_text(0));
+                                },
+                                {"lotto", "--replace", "{OUT}/pagina.txt"}},
+                   PowerCutCase{"superenalotto FILE",
+                                [](const fs::path& folder, const fs::path& outside) {
+                                  update_files({"", {{0}}}, folder);
+                                  fs::remove(folder / "a.qze");
+                                  // Delay files that follow "00": this import has none to
+                                  // rebuild.
+                                  test::run_cli(TREVANTO_CLI_PATH,
+                                                {"--folder", folder.string(), "delays"}, {});
+                                  test::write_file(outside / "pagina.txt",
+                                                   test::real_super_enalotto_results_text(0));
+                                },
+                                {"superenalotto", "{OUT}/pagina.txt"}},
+                   PowerCutCase{"a start that takes back an interrupted import",
+                                [](const fs::path& folder, const fs::path&) {
+                                  update_files({"", {{0}}}, folder);
+                                  fs::remove(folder / "a.qze");
+                                  // What a cut during an append of two draws and the counter
+                                  // leaves: the journal, the archives and "14" half written.
+                                  const std::string lotto = test::read_file(folder / "00");
+                                  const std::string super = test::read_file(folder / "SE");
+                                  const std::string counter = test::read_file(folder / "14");
+                                  write_journal(
+                                      folder,
+                                      Journal{{ArchiveUndo{"00",
+                                                           kLottoRecordLength11,
+                                                           static_cast<std::int64_t>(lotto.size()),
+                                                           {}},
+                                               ArchiveUndo{"SE",
+                                                           kSuperEnalottoRecordLength,
+                                                           static_cast<std::int64_t>(super.size()),
+                                                           {}}},
+                                              CounterUndo{"14", counter}});
+                                  mark_delay_files_stale(folder);
+                                  test::write_file(folder / "00", lotto + lotto.substr(0, 150));
+                                  test::write_file(folder / "SE", super + super.substr(0, 25));
+                                  test::write_file(folder / "14", " 99\r\n");
+                                },
+                                {"update"},
+                                true},
+                   PowerCutCase{
+                       "a start that takes back an interrupted replacement",
+                       [](const fs::path& folder, const fs::path&) {
+                         update_files({"", {{0}}}, folder);
+                         fs::remove(folder / "a.qze");
+                         // What a cut after the rename of a rewritten "00" leaves: the
+                         // journal names the record replaced, the archive has the new.
+                         std::string lotto = test::read_file(folder / "00");
+                         const std::size_t at = lotto.size() - kLottoRecordLength11;
+                         const std::string old_record = lotto.substr(at);
+                         const auto date = parse_archive_date_text(
+                             std::string_view(old_record).substr(0, kDateTextLength));
+                         write_journal(
+                             folder,
+                             Journal{{ArchiveUndo{"00",
+                                                  kLottoRecordLength11,
+                                                  static_cast<std::int64_t>(lotto.size()),
+                                                  {},
+                                                  {ReplacedRecord{date_key(*date), old_record}}}},
+                                     std::nullopt});
+                         mark_delay_files_stale(folder);
+                         std::swap(lotto[at + kDateTextLength], lotto[at + kDateTextLength + 2]);
+                         std::swap(lotto[at + kDateTextLength + 1],
+                                   lotto[at + kDateTextLength + 3]);
+                         test::write_file(folder / "00", lotto);
+                       },
+                       {"update"},
+                       true},
+                   PowerCutCase{
+                       "history FILE",
+                       [](const fs::path& folder, const fs::path&) {
+                         // The history fixture covers the first three draws and
+                         // the last five: one of each is missing.
+                         const std::string real = test::read_file(test::real_archive("00"));
+                         const std::size_t length = kLottoRecordLength11;
+                         const std::size_t count = real.size() / length;
+                         std::string stored = real.substr(0, length) +
                                               real.substr(2 * length, (count - 4) * length) +
                                               real.substr((count - 1) * length);
-                                          test::write_file(folder / "00", stored);
-                                          test::write_file(folder / "14", " 9\r\n");
-                                        },
-                                        {"history", TREVANTO_TEST_DATA "/history/storico.txt"}}),
-                       ::testing::Values(Promises::kLinux, Promises::kWindowsInOrder,
-                                         Promises::kWindowsAnyOrder)),
+                         test::write_file(folder / "00", stored);
+                         test::write_file(folder / "14", " 9\r\n");
+                       },
+                       {"history", TREVANTO_TEST_DATA "/history/storico.txt"}}),
+        ::testing::Values(Promises::kLinux, Promises::kWindowsInOrder, Promises::kWindowsAnyOrder)),
     PowerCutName());
 
 }  // namespace
