@@ -3,7 +3,8 @@
 // draw before, the next one, the page's own day, a forecast, a jackpot, an old win)
 // above, between, on the label's line or below, the numbers in the layouts of both
 // games, and the archive up to date, a few draws behind, a month behind, empty, short
-// or holding later draws. Fixed seeds; two properties:
+// or holding later draws. Fixed seeds (TREVANTO_COMPOSED_SEED=N tries others, for a
+// longer search); two properties:
 // - nothing but the true draw is ever stored, nor proposed filled in: every date the
 //   reading states or proposes is the draw's own, with its own numbers; a sample goes
 //   through a real trevanto-cli import, plain and with --yes;
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -376,8 +378,14 @@ void expect_right_or_absent(const ComposedPage& page, const ResultsReading& read
   }
 }
 
+// The seed: the test's own, or the one TREVANTO_COMPOSED_SEED gives.
+std::uint32_t seed_or(std::uint32_t own) {
+  const char* given = std::getenv("TREVANTO_COMPOSED_SEED");
+  return given != nullptr ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10)) : own;
+}
+
 TEST(ComposedPages, NeverAWrongDrawAndLabelledPagesStoredWithoutAQuestion) {
-  std::mt19937 random(20261213);
+  std::mt19937 random(seed_or(20261213));
   int labelled = 0;
   int stored = 0;
   std::vector<std::string> asked;
@@ -407,7 +415,7 @@ TEST(ComposedPages, NeverAWrongDrawAndLabelledPagesStoredWithoutAQuestion) {
 // A sample through a real import, plain and with --yes: whatever is stored is the real
 // draw of its date.
 TEST(ComposedPages, ImportsStoreNothingButRealDraws) {
-  std::mt19937 random(7121926);
+  std::mt19937 random(seed_or(7121926));
   for (int n = 0; n < 24; ++n) {
     const ComposedPage page = compose(random);
     const bool lotto = page.game == Game::kLotto;
